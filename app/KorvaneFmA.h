@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/LSSortMode.h"
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
 #include "device/IDebugLog.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class IConnectionManager;
+enum class TNameCheck;
 class IFileSystem;
 class QMenu;
 class QAction;
@@ -41,8 +43,6 @@ class TReflectorIndicator;
 class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
-
-enum class TLSSortMode { smByName, smByMeasuretime, smByFinalTime };
 
 struct TLSSessionReflectorStat;
 
@@ -101,6 +101,8 @@ public:
     bool ListMultiselect() const { return FListMultiselect; }
     void SetListMultiselect(bool AValue);
     void RebuildResultTree();
+    void ResortSerList();
+    TLSSortMode SortMode() const { return FSortMode; }
     QList<TResultTreeItem *> GetMultiSelectedItems() const;
     void CalcReflectorStat();
     void ClearReflectorStat();
@@ -121,6 +123,8 @@ public:
     void DoDeleteAction();
     void DeleteActionClosed(int AModalResult);
     void DoGroupAction();
+    void GroupActionClosed(TfmDlgInput *ADialog, int AModalResult);
+    void AverageSelected(const QString &ANewName, bool ADeleteSources);
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
     QString CurrentSession() const;
@@ -162,6 +166,7 @@ public Q_SLOTS:
     void btSessionClick();
     void btListCommandClick();
     void btMultiSelectMouseDown();
+    void Button2MouseDown();
     void eNameExit();
     void ResultItemCheckedChange(TResultTreeItem *ASender);
     void FormResize();
@@ -183,6 +188,8 @@ private:
     void IndicatorChanged();
     // Position of R in FSerList; -1 when it is not there.
     int IndexOfResult(const TLSResult *R) const;
+    // The generated name of an average of runs whose first is named AFirstDescr.
+    TNameCheck FreeAverageName(const QString &AFirstDescr, QString &AName) const;
 
     // IReflectorPassHost
     bool IsProbeChecked() override;
