@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/ReflectorStat.h"
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
 #include "device/IDebugLog.h"
@@ -43,8 +44,6 @@ class TReflectorPassProcessor;
 class TTimeMeter;
 
 enum class TLSSortMode { smByName, smByMeasuretime, smByFinalTime };
-
-struct TLSSessionReflectorStat;
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -123,6 +122,8 @@ public:
     void DoGroupAction();
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
+    // The session's bests per segment, current whenever the chart is drawn.
+    const TLSSessionReflectorStats &ReflectorStat() const { return FReflectorStat; }
     QString CurrentSession() const;
 
     void ShowFinalTime(double ATimeMs) override;
@@ -212,7 +213,7 @@ private:
     std::unique_ptr<TDeviceLineInterpreter> FLineInterpreter;
     std::unique_ptr<TReflectorPassProcessor> FPassProcessor;
     std::vector<std::unique_ptr<TLSResult>> FSerList;
-    std::vector<std::unique_ptr<TLSSessionReflectorStat>> FReflectorStat;
+    TLSSessionReflectorStats FReflectorStat;
     int FCurrSerIdx = -1;
     QString FDataPath;
     bool FLock = false;
