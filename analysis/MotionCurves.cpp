@@ -264,13 +264,18 @@ bool TMotionCurves::SecondPass(TSmoothedCurves &AOut)
     FHiMin = FLoMin = 1000.0;
     FHiMax = FLoMax = 0.0;
 
+    // The pass starts at the first pass's second sample and steps alike, so
+    // the time spline's values at its positions are known already: no time
+    // was held there, or the first pass would have failed.
+    std::size_t known = 1;
     double x = xFirst;
     double tPrev = 0.0;
     double vPrev = 0.0;
-    for (int i = 0;; ++i) {
+    for (int i = 0;; ++i, ++known) {
         if (std::fabs(x - xLast + h) < eps)
             break;
-        const double t = alglib::spline1dcalc(FBaseInterpolant, x);
+        const double t = known < AOut.Time.size() && AOut.Time[known].X == x ? AOut.Time[known].T
+                                                                                : alglib::spline1dcalc(FBaseInterpolant, x);
         const double v = alglib::spline1dcalc(FBaseInterpolantV, x);
         if (!std::isfinite(t) || !std::isfinite(v))
             return false;
