@@ -62,7 +62,7 @@ struct TDifferenceSample
 enum class TDifferenceState {
     dsNotComputed, // not asked for
     dsTooFewPairs, // one sign set has 2 or fewer pairs: there is no curve
-    dsFailed,      // the speeds of one set are not distinct: the curve is empty
+    dsFailed,      // the speeds of one set are not distinct (or a value overflows): the curve is empty
     dsDone         // the curve is computed (it may still be empty when its range is)
 };
 
@@ -77,6 +77,8 @@ enum class TSmoothedScope {
 };
 
 // The smoothed curves of a measurement, each in the order it is drawn.
+// Positions are accumulated in steps of 0.2 m; where the layout's end is no
+// multiple of 0.2 m, the first two curves end at the first sample beyond it.
 struct TSmoothedCurves
 {
     std::vector<TTimeSample> Time;                 // every 0.2 m from x = 0 to the layout's end
