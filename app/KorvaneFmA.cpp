@@ -51,13 +51,6 @@
 
 #include <cmath>
 
-// Per-reflector best values of the loaded session.
-struct TLSSessionReflectorStat
-{
-    double BestFinalTime = 0.0;
-    double BestSegmentTime = 0.0;
-};
-
 namespace {
 
 // The pie of the run bar: an outline only, it has no fill.
@@ -949,6 +942,7 @@ void TfmKorvane::DoFinish()
     eNum->setValue(eNum->value() + 1);
     FSerList.push_back(std::move(FRun.currRes));
     TLSResult &r = *FSerList.back();
+    // All runs, not the new one alone: a new best moves every relative line.
     RedrawResults();
     RebuildResultTree();
     if (tw1->topLevelItemCount() > 0)
@@ -1031,7 +1025,6 @@ void TfmKorvane::LoadSession(const QString &AName)
     ClearResults();
     TSessionLoad load = FStore->LoadSession(AName, [this] { return NewResult(); });
     FSerList = std::move(load.Results);
-    CalcReflectorStat();
     RedrawResults();
     RebuildResultTree();
     // Files that could not be read are left out, and the user is told once.
@@ -1252,6 +1245,7 @@ QList<TResultTreeItem *> TfmKorvane::GetMultiSelectedItems() const
 void TfmKorvane::CalcReflectorStat()
 {
     ClearReflectorStat();
+    FReflectorStat = ::CalcReflectorStat(FSerList);
 }
 
 void TfmKorvane::ClearReflectorStat()
@@ -1261,6 +1255,10 @@ void TfmKorvane::ClearReflectorStat()
 
 void TfmKorvane::RedrawResults()
 {
+    // Every change of the list ends here (a finished run, an average, an
+    // edit, a deletion, a loaded session), so the bests the relative views
+    // subtract always describe the list as it is drawn.
+    CalcReflectorStat();
     // The chart draws the loaded measurements once it exists.
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/LSSortMode.h"
+#include "analysis/ReflectorStat.h"
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
 #include "device/IDebugLog.h"
@@ -43,8 +44,6 @@ class TReflectorIndicator;
 class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
-
-struct TLSSessionReflectorStat;
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -127,6 +126,8 @@ public:
     void AverageSelected(const QString &ANewName, bool ADeleteSources);
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
+    // The session's bests per segment, current whenever the chart is drawn.
+    const TLSSessionReflectorStats &ReflectorStat() const { return FReflectorStat; }
     QString CurrentSession() const;
 
     void ShowFinalTime(double ATimeMs) override;
@@ -219,7 +220,7 @@ private:
     std::unique_ptr<TDeviceLineInterpreter> FLineInterpreter;
     std::unique_ptr<TReflectorPassProcessor> FPassProcessor;
     std::vector<std::unique_ptr<TLSResult>> FSerList;
-    std::vector<std::unique_ptr<TLSSessionReflectorStat>> FReflectorStat;
+    TLSSessionReflectorStats FReflectorStat;
     int FCurrSerIdx = -1;
     QString FDataPath;
     bool FLock = false;
