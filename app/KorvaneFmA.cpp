@@ -702,11 +702,13 @@ void TfmKorvane::Start()
     FRun.FMeasureStart = FEnv.Clock->TickMs();
     if (!IsBTConnectionActive())
         return;
+    // The run's record comes first: its reflector count, not the settings',
+    // sizes the indicator and ends the run.
+    FRun.currRes = NewResult();
     pnlIndicator->show();
     pnlIndicator->raise();
     BuildReflectorIndicator();
     try {
-        FRun.currRes = NewResult();
         FRun.FNeedStop = false;
         FRun.FMeasureSuccesful = false;
         // Lines that arrive while the start command goes out are ignored.
@@ -845,7 +847,11 @@ void TfmKorvane::RegisterReflectorPass(double ADeviceTime)
 
 void TfmKorvane::BuildReflectorIndicator()
 {
-    if (FSettings)
+    // One circle per reflector of the run in progress; a count changed in
+    // the settings meanwhile shows from the next run.
+    if (FRun.currRes)
+        FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FRun.currRes->ReflectorCount);
+    else if (FSettings)
         FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FSettings->ReflectorCount);
 }
 

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void deviceButton_data();
     void deviceButton();
     void lastReflectorFinishesRun();
+    void settingsCountChangedWhileArmed_data();
+    void settingsCountChangedWhileArmed();
     void startWithoutLink();
     void startRefused_data();
     void startRefused();
@@ -228,6 +230,45 @@ void TestRunController::lastReflectorFinishesRun()
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     QCOMPARE(f.link->Writes()[0].at - finishedAt, 800u);
     QVERIFY(!f.link->CommandTimer().IsActive());
+}
+
+void TestRunController::settingsCountChangedWhileArmed_data()
+{
+    QTest::addColumn<int>("newCount");
+    QTest::newRow("raised 6 to 8") << 8;
+    QTest::newRow("lowered 6 to 5") << 5;
+}
+
+void TestRunController::settingsCountChangedWhileArmed()
+{
+    // "OK" in "Настройки" with another "Кол-во" while a run is armed: the
+    // run goes on with its own record's count, the indicator too.
+    QFETCH(int, newCount);
+    TConnectedWindow f;
+    f.WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
+    f.Setup();
+    f.StartRun();
+    TfmKorvane &w = *f.window;
+    w.Settings().ReflectorCount = newCount;
+    w.BuildReflectorIndicator(); // as on a resize of the chart
+    QCOMPARE(w.Indicator().Circles().size(), 6);
+    f.Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n5000,1,2\r\n6100,1,2\r\n");
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    f.Notify("7000,1,2\r\n");
+    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("6.00 с"));
+    w.Timer1Timer();
+
+    TLSResult saved;
+    saved.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QStringLiteral("/Изм_01.strc"));
+    QCOMPARE(saved.ReflectorCount, 6);
+    QCOMPARE(saved.FinalTimeMs, 6000.0);
+    QCOMPARE(saved.ReflectorTimesMs[4], 900.0);
+
+    // The next run takes the new count.
+    f.StartRun();
+    QCOMPARE(w.Run().currRes->ReflectorCount, newCount);
+    QCOMPARE(w.Indicator().Circles().size(), newCount);
 }
 
 void TestRunController::startWithoutLink()
