@@ -22,6 +22,13 @@ void TCommandSender::SendCommand(const QString &ACommand)
 {
     if (!FLink.IsWritable())
         return;
+    // A "STOP" still queued (the one a finish queues) would disarm the run
+    // this command arms.
+    if (TDeviceProtocol::IsStartCommand(ACommand)) {
+        FAsyncCmdQueue.removeAll(TDeviceProtocol::StopCommand);
+        if (FAsyncCmdQueue.isEmpty())
+            FTimer->Stop();
+    }
     struct TSendingScope
     {
         bool &flag;

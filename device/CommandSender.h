@@ -27,7 +27,8 @@ public:
 
     // Sends ACommand now and returns when every write and pause is done.
     // The first command after a reset first asks for RX notifications.
-    // Without a writable link nothing is sent.
+    // A start command first drops every "STOP" still queued. Without a
+    // writable link nothing is sent.
     void SendCommand(const QString &ACommand);
     // Queues ACommand; it leaves on a later tick, oldest first.
     void SendCommandAsync(const QString &ACommand);

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void deviceButton_data();
     void deviceButton();
     void lastReflectorFinishesRun();
+    void newStartDropsQueuedStop_data();
+    void newStartDropsQueuedStop();
     void settingsCountChangedWhileArmed_data();
     void settingsCountChangedWhileArmed();
     void startWithoutLink();
@@ -230,6 +232,41 @@ void TestRunController::lastReflectorFinishesRun()
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     QCOMPARE(f.link->Writes()[0].at - finishedAt, 800u);
     QVERIFY(!f.link->CommandTimer().IsActive());
+}
+
+void TestRunController::newStartDropsQueuedStop_data()
+{
+    QTest::addColumn<bool>("byDeviceButton");
+    QTest::newRow("Старт") << false;
+    QTest::newRow("device button") << true;
+}
+
+void TestRunController::newStartDropsQueuedStop()
+{
+    // A new run armed right after a finish must not be disarmed by the
+    // "STOP" that the finish queued.
+    QFETCH(bool, byDeviceButton);
+    TConnectedWindow f;
+    f.Setup();
+    f.StartRun();
+    f.Notify("1000,1,2\r\n2000,1,2\r\n3000,1,2\r\n4000,1,2\r\n5000,1,2\r\n");
+    TfmKorvane &w = *f.window;
+    QVERIFY(w.Run().FMeasureSuccesful);
+    QVERIFY(f.link->CommandTimer().IsActive()); // "STOP" queued
+    w.Timer1Timer();
+    if (byDeviceButton) {
+        f.Notify("#CMD:BTN1\r\n");
+        w.Timer1Timer();
+    } else {
+        w.btStartClick();
+    }
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
+    while (f.link->CommandTimer().Tick()) {
+    }
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
+    QVERIFY(f.link->Sender().AsyncCmdQueue().isEmpty());
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
 }
 
 void TestRunController::settingsCountChangedWhileArmed_data()
