@@ -718,6 +718,8 @@ void TfmKorvane::Start()
         eName->setEnabled(false);
         btSession->setEnabled(false);
         FfmDeviceConnect->Joiner().ClearCurrentPacket();
+        FRun.FSendingStart = true;
+        TScopeExit sent([this] { FRun.FSendingStart = false; });
         SendBTCommand(TDeviceProtocol::StartCommand(*FSettings));
         FRun.FMode = TLSMode::lsmMeasure;
         FTimeMeter->Start();
@@ -744,8 +746,17 @@ void TfmKorvane::Stop(bool ASendSopCommand)
     pnlIndicator->hide();
 }
 
+bool TfmKorvane::SendInProgress() const
+{
+    return FfmDeviceConnect && FfmDeviceConnect->Sender().IsSending();
+}
+
 void TfmKorvane::Timer1Timer()
 {
+    // A tick that comes during a pause of a send waits for the next one: no
+    // run is started or stopped in the middle of a command.
+    if (SendInProgress())
+        return;
     // A start request is served before a stop request of the same tick.
     if (FRun.FNeedStart) {
         FRun.FNeedStart = false;
@@ -806,8 +817,9 @@ void TfmKorvane::chkProbeChange()
 
 void TfmKorvane::tmProbeTimer()
 {
-    // A tick while the connection window it opened is still shown waits.
-    if (FConnecting)
+    // A tick while the connection window it opened is still shown, or
+    // during a pause of a send, waits.
+    if (FConnecting || SendInProgress())
         return;
     FErrors.Guard([this] {
         if (EnsureBTConnection())

@@ -74,6 +74,8 @@ public:
     void UpdateFormAsync();
     void SendBTCommand(const QString &ACommand);
     void SendBTCommandAsync(const QString &ACommand) override;
+    // A command is going out to the device; the timers wait for its end.
+    bool SendInProgress() const;
 
     // The device's text and reflector passes.
     void OnBTData(const QString &AValue);

@@ -64,7 +64,7 @@ void TCommandSender::SendCommandAsync(const QString &ACommand)
 
 void TCommandSender::tmCommandAsyncTimer()
 {
-    if (FSending)
+    if (IsSending())
         return;
     if (!FAsyncCmdQueue.isEmpty())
         SendCommand(FAsyncCmdQueue.takeFirst());

@@ -45,6 +45,11 @@ public:
     void SetTxCommandEndTag(const QString &ATag) { FTxCommandEndTag = ATag; }
     const QString &TxCommandEndTag() const { return FTxCommandEndTag; }
 
+    // A command is going out: its writes and pauses are under way. Whatever
+    // runs during a pause (a timer, a device event) must leave the link and
+    // the run alone until the send has returned.
+    bool IsSending() const { return FSending; }
+
     const QStringList &AsyncCmdQueue() const { return FAsyncCmdQueue; }
     ITimer &tmCommandAsync() { return *FTimer; }
 

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void deviceButton_data();
     void deviceButton();
     void lastReflectorFinishesRun();
+    void deviceButtonWhileStartIsSent();
+    void timersWaitForTheSend_data();
+    void timersWaitForTheSend();
     void newStartDropsQueuedStop_data();
     void newStartDropsQueuedStop();
     void settingsCountChangedWhileArmed_data();
@@ -232,6 +235,83 @@ void TestRunController::lastReflectorFinishesRun()
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     QCOMPARE(f.link->Writes()[0].at - finishedAt, 800u);
     QVERIFY(!f.link->CommandTimer().IsActive());
+}
+
+void TestRunController::deviceButtonWhileStartIsSent()
+{
+    // The device button pressed while "START" is still going out: the run
+    // counts as armed, so the press stops it rather than starting it again.
+    TConnectedWindow f;
+    f.Setup();
+    bool pressed = false;
+    f.clock.OnSleep = [&](int) {
+        if (!pressed) {
+            pressed = true;
+            f.Notify("#CMD:BTN1\r\n");
+        }
+    };
+    TfmKorvane &w = *f.window;
+    w.btStartClick();
+    f.clock.OnSleep = {};
+    QVERIFY(pressed);
+    QVERIFY(!w.Run().FNeedStart);
+    QVERIFY(w.Run().FNeedStop);
+    w.Timer1Timer();
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000", "STOP"}));
+    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QVERIFY(w.cbSession->isEnabled());
+}
+
+void TestRunController::timersWaitForTheSend_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QStringList>("after");
+    // The window's timers tick inside a pause of the "START" send.
+    QTest::newRow("Timer1 with a stop requested") << "Timer1" << QStringList{"START 1,50,1100,9000", "STOP"};
+    QTest::newRow("Timer1 with a start requested")
+        << "Timer1 start" << QStringList{"START 1,50,1100,9000", "START 1,50,1100,9000"};
+    QTest::newRow("tmProbe") << "tmProbe" << QStringList{"START 1,50,1100,9000", "PROBE"};
+}
+
+void TestRunController::timersWaitForTheSend()
+{
+    // No timer starts, stops or probes in the middle of a send: each waits
+    // for a tick after it, and the command on the air stays whole.
+    QFETCH(QString, timer);
+    QFETCH(QStringList, after);
+    TConnectedWindow f;
+    f.Setup();
+    TfmKorvane &w = *f.window;
+    w.chkProbe->setChecked(timer == QLatin1String("tmProbe"));
+    bool ticked = false;
+    f.clock.OnSleep = [&](int) {
+        if (ticked)
+            return;
+        ticked = true;
+        if (timer == QLatin1String("Timer1")) {
+            w.Run().FNeedStop = true;
+            w.Timer1Timer();
+        } else if (timer == QLatin1String("Timer1 start")) {
+            w.Run().FNeedStart = true;
+            w.Timer1Timer();
+        } else {
+            w.tmProbeTimer();
+        }
+    };
+    w.btStartClick();
+    f.clock.OnSleep = {};
+    QVERIFY(ticked);
+    const auto writes = f.link->Writes();
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(writes[0].value, QByteArray("START 1,50,1100,9000"));
+    QCOMPARE(writes[1].value, QByteArray("\r"));
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+
+    // The next ticks after the send serve what waited.
+    w.Timer1Timer();
+    if (timer == QLatin1String("tmProbe"))
+        w.tmProbeTimer();
+    QCOMPARE(f.link->Commands(), after);
 }
 
 void TestRunController::newStartDropsQueuedStop_data()
