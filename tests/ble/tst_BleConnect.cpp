@@ -97,11 +97,29 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("(name has not matched)")), qPrintable(log));
         QCOMPARE(fake.Events(QStringLiteral("connect")).size(), 1);
 
-        // The link stays as made: no second scan, no reset after Execute.
+        // The link stays as made: no new scan, no reset after Execute.
+        const qsizetype scans = fake.Events(QStringLiteral("scan")).size();
         WaitFor(std::function<bool()>([] { return false; }), 1500);
-        QCOMPARE(fake.Events(QStringLiteral("scan")).size(), 1);
+        QCOMPARE(fake.Events(QStringLiteral("scan")).size(), scans);
         QVERIFY(run.fm->IsLinkActive());
         QCOMPARE(run.disconnects, 0);
+    }
+
+    void nameArrivingLateIsFound()
+    {
+        // The device first shows under its address; its name comes in a
+        // property change during the scan, which the scan's own reports miss.
+        QVERIFY(fake.SetScenario(QStringLiteral("late_name")));
+        TRun run;
+        run.Execute(run.PressConnect());
+        QVERIFY(!run.timedOut);
+        QCOMPARE(run.dialogs.Messages(), QStringList());
+        QVERIFY(run.result);
+        QCOMPARE(run.connects, 1);
+        QVERIFY(run.fm->IsLinkActive());
+        QCOMPARE(run.fm->Steps().DeviceEntries().size(), 1);
+        QCOMPARE(run.fm->Steps().BtDevice()->Address, QStringLiteral("C0:FF:EE:00:00:02"));
+        QCOMPARE(run.fm->Steps().BtDevice()->Name, QStringLiteral("GORVIK_QUORVEL_02"));
     }
 
     void twoMatchingDevicesWaitForTheUser()
