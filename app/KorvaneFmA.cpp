@@ -48,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 
 // Per-reflector best values of the loaded session.
 struct TLSSessionReflectorStat
@@ -430,9 +431,19 @@ void TfmKorvane::InitWorkspace()
         PlayBeepError();
         throw EFileError(QStringLiteral("Не удалось создать рабочую папку"));
     }
-    FSettings->Load();
+    // A settings file that could not be read whole does not stop start-up:
+    // what was read is applied and the sessions are listed, and the error is
+    // shown once, by the caller, afterwards.
+    std::exception_ptr loadError;
+    try {
+        FSettings->Load();
+    } catch (const EAppError &) {
+        loadError = std::current_exception();
+    }
     ApplySettings();
     ListSessions();
+    if (loadError)
+        std::rethrow_exception(loadError);
 }
 
 void TfmKorvane::ApplySettings()

@@ -1,3 +1,4 @@
+#include "FileHelpers.h"
 #include "LocaleGuard.h"
 #include "WindowFixture.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void firstStart();
     void settingsWithoutReflectors();
     void sessionsListed();
+    void unreadableSetting();
     void dataFolderCannotBeMade();
     void runBarFollowsAdapter_data();
     void runBarFollowsAdapter();
@@ -150,6 +152,43 @@ void TestKorvaneWindow::sessionsListed()
     items.sort();
     QCOMPARE(items, QStringList({"B", "a", "Трасса 1.5"}));
     QCOMPARE(f.window->cbSession->currentIndex(), -1); // no session chosen at start
+}
+
+void TestKorvaneWindow::unreadableSetting()
+{
+    // A distance written "5,5" under a "." locale: start-up goes on, shows
+    // the error once, lists the sessions and applies what was read; saving
+    // afterwards keeps the user's detection limits and the correction flag.
+    TLocaleGuard guard(QStringLiteral("en_US"));
+    TWindowFixture f;
+    f.AddSession(QStringLiteral("Трасса"));
+    f.WriteSettings("[Main]\r\nMaxSensorValue=70\r\nMinFluxValue=1500\r\nBaseTestName=Лыжа_\r\nFix01=1\r\n"
+                    "[Reflectors]\r\nReflectorCount=6\r\nd0=5,5\r\nd1=7.5\r\n");
+    f.Create();
+    TfmKorvane &w = *f.window;
+    QCOMPARE(f.dialogs.Dialogs.size(), 1);
+    QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
+    QVERIFY2(f.dialogs.Dialogs[0].message.contains(QStringLiteral("d0")), qPrintable(f.dialogs.Dialogs[0].message));
+    QCOMPARE(w.cbSession->count(), 1);
+    QCOMPARE(w.cbSession->itemText(0), QStringLiteral("Трасса"));
+    QCOMPARE(w.eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(w.Settings().ReflectorCount, 6);
+    QCOMPARE(w.Settings().ReflectorDistances[1], 7.5);
+    QCOMPARE(w.Settings().MaxSensorValue, 70);
+    QCOMPARE(w.AsyncUpdateCounter(), 10);
+
+    // The settings file is written when the name field is left.
+    w.eNameExit();
+    const QByteArray text = ReadAll(f.folders.SettingsFileName());
+    QVERIFY2(text.contains("Fix01=1\r\n") && text.contains("MaxSensorValue=70\r\n")
+                 && text.contains("MinFluxValue=1500\r\n") && text.contains("d0=5,5\r\n"),
+             text.constData());
+    f.window.reset();
+
+    // The next start keeps the user's limits.
+    f.Create();
+    QCOMPARE(f.window->Settings().MaxSensorValue, 70);
+    QCOMPARE(f.window->Settings().MinFluxValue, 1500);
 }
 
 void TestKorvaneWindow::dataFolderCannotBeMade()
