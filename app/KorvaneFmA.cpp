@@ -984,7 +984,15 @@ void TfmKorvane::DoFinish()
 
 void TfmKorvane::SaveResult(const TLSResult &R)
 {
+    RequireSession();
     FStore->SaveResult(CurrentSession(), R);
+}
+
+void TfmKorvane::RequireSession() const
+{
+    // A run's file lives in a session's folder, never in the sessions root.
+    if (cbSession->currentIndex() < 0)
+        throw EAppError(SessionTexts::NoSession);
 }
 
 QString TfmKorvane::CurrentSession() const
@@ -1042,6 +1050,12 @@ void TfmKorvane::ListSessions()
     cbSession->clear();
     cbSession->addItems(FStore->ListSessions());
     cbSession->setCurrentIndex(-1);
+    // No session is selected now, so no session's runs stay listed: an edit,
+    // a deletion or an indicator click would act outside any session.
+    SetListMultiselect(false);
+    ClearResults();
+    ClearReflectorStat();
+    RedrawResults();
 }
 
 void TfmKorvane::cbSessionChange()
@@ -1222,6 +1236,7 @@ int TfmKorvane::IndexOfResult(const TLSResult *R) const
 
 void TfmKorvane::DeleteResult(TLSResult *R)
 {
+    RequireSession();
     const int idx = IndexOfResult(R);
     if (idx < 0)
         return;
@@ -1311,6 +1326,7 @@ void TfmKorvane::EditActionClosed(TfmDlgInput *ADialog, int AModalResult)
             return;
         if (!SessionNames::SameIgnoringAsciiCase(newName, r->Descr) && !CheckNewResultName(newName, true))
             return;
+        RequireSession();
         auto n = std::make_unique<TLSResult>();
         n->AssignFrom(*r);
         n->Descr = newName;

@@ -183,6 +183,8 @@ private:
     void ToggleDebugMode();
     void Chart1Resize();
     void IndicatorChanged();
+    // Raises the "choose a session" error when no session is selected.
+    void RequireSession() const;
     // Position of R in FSerList; -1 when it is not there.
     int IndexOfResult(const TLSResult *R) const;
 
