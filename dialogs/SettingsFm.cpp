@@ -264,9 +264,14 @@ void TfmSettings::BuildLayout()
 
 QString TfmSettings::FormatLength(double AValue)
 {
+    // The files keep three decimals; a length is shown with all of them
+    // that it uses, and never with fewer than two.
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(AValue, 'f', 2);
+    QString text = locale.toString(AValue, 'f', 3);
+    if (text.endsWith(locale.zeroDigit()))
+        text.chop(locale.zeroDigit().size());
+    return text;
 }
 
 bool TfmSettings::Execute(TLSSettings &ASettings)
@@ -398,6 +403,10 @@ void TfmSettings::ReadControls()
     for (int r = 0; r < segments; ++r) {
         const QTableWidgetItem *item = sgReflectors->item(r, kValueColumn);
         const QString text = item ? item->text() : QString();
+        // A length whose text is still the one shown for it was not edited:
+        // it keeps its stored value, not the rounded text.
+        if (text == FormatLength(s.ReflectorDistances[r]))
+            continue;
         double length = 0.0;
         if (!TValueText::TryReadNumber(text, length))
             throw EConvertError(QStringLiteral("Длина участка %1: \"%2\" не является числом").arg(SegmentName(r), text));
