@@ -545,7 +545,9 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
         default:
             break;
         }
-    } else if (AWatched == Label5 && AEvent->type() == QEvent::MouseButtonPress) {
+    } else if (AWatched == Label5
+               && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
+        // The second press of a quick pair comes as a double click.
         Label5MouseDown();
         return true;
     } else if ((AWatched == pnlResultIndicator || AWatched == lResultIndicator) && AEvent->type() == QEvent::MouseButtonPress) {

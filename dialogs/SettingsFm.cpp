@@ -465,7 +465,9 @@ void TfmSettings::Label10Click()
 
 bool TfmSettings::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if ((AWatched == Label6 || AWatched == Label7) && AEvent->type() == QEvent::MouseButtonPress) {
+    if ((AWatched == Label6 || AWatched == Label7)
+        && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
+        // The second press of a quick pair comes as a double click.
         Label7MouseDown();
     } else if (AWatched == Label10 && AEvent->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(AEvent);

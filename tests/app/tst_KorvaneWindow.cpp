@@ -34,6 +34,7 @@ private Q_SLOTS:
     void barHeight();
     void debugSwitch_data();
     void debugSwitch();
+    void quickTapsCount();
     void dragStrip();
     void updateFormAsync();
     void resultIndicator_data();
@@ -276,6 +277,25 @@ void TestKorvaneWindow::debugSwitch()
     }
     if (visible) // docked at the right of the chart
         QCOMPARE(w.m1->geometry().right(), w.Chart1->width() - 1);
+}
+
+void TestKorvaneWindow::quickTapsCount()
+{
+    // The second press of a quick pair reaches the label as a double click;
+    // it counts like any other press.
+    TWindowFixture f;
+    f.Create();
+    TfmKorvane &w = *f.window;
+    w.show();
+    QLabel *label = w.findChild<QLabel *>(QStringLiteral("Label5"));
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::mouseDClick(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton);
+    }
+    QCOMPARE(w.DebugTapCounter(), 10);
+    QVERIFY(!w.m1->isHidden());
+    QCOMPARE(f.played.count(QStringLiteral("error")), 1);
 }
 
 void TestKorvaneWindow::dragStrip()

@@ -179,6 +179,7 @@ private Q_SLOTS:
     void proMode_data();
     void proMode();
     void proModeNotKept();
+    void proModeQuickTaps();
     void reflectorRows_data();
     void reflectorRows();
     void lengthFormat_data();
@@ -544,6 +545,23 @@ void TestSettingsFm::proModeNotKept()
         QVERIFY(!f.lMaxFluxValue->isVisible());
         PressLabel(f.Label7, 9);
         QVERIFY(!f.eMaxFluxValue->isVisible());
+        f.btCancel->click();
+    });
+}
+
+void TestSettingsFm::proModeQuickTaps()
+{
+    // Quick pairs of presses: each second press comes as a double click.
+    TLSSettings s = StoredRecord();
+    TfmSettings w;
+    RunWindow(w, s, [&](TfmSettings &f) {
+        for (QLabel *label : {f.Label6, f.Label7, f.Label6, f.Label7, f.Label6}) {
+            QTest::mouseClick(label, Qt::LeftButton);
+            QTest::mouseDClick(label, Qt::LeftButton);
+            QTest::mouseRelease(label, Qt::LeftButton);
+        }
+        QCOMPARE(f.ProClickCounter(), 10);
+        QVERIFY(f.eMinFluxValue->isVisible());
         f.btCancel->click();
     });
 }
