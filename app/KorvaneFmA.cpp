@@ -574,6 +574,10 @@ void TfmKorvane::ToggleDebugMode()
     m1->setVisible(visible);
     Chart1Resize();
     btState->setVisible(visible);
+    // A manager made before shows its discovery log from its next opening
+    // (one made later takes the flag when it is made).
+    if (FfmDeviceConnect)
+        FfmDeviceConnect->SetShowDebugLog(visible);
     chkProbe->setChecked(false);
     chkProbe->setVisible(visible);
     tmProbe->stop();

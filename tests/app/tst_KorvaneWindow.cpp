@@ -35,6 +35,7 @@ private Q_SLOTS:
     void debugSwitch_data();
     void debugSwitch();
     void quickTapsCount();
+    void debugSwitchReachesConnection();
     void dragStrip();
     void updateFormAsync();
     void resultIndicator_data();
@@ -296,6 +297,22 @@ void TestKorvaneWindow::quickTapsCount()
     QCOMPARE(w.DebugTapCounter(), 10);
     QVERIFY(!w.m1->isHidden());
     QCOMPARE(f.played.count(QStringLiteral("error")), 1);
+}
+
+void TestKorvaneWindow::debugSwitchReachesConnection()
+{
+    // Each toggle tells a connection manager made before it.
+    TWindowFixture f;
+    f.Create();
+    TfmKorvane &w = *f.window;
+    f.ConnectAndSettle();
+    QVERIFY(!f.link->ShowDebugLog);
+    for (const bool shown : {true, false, true}) {
+        for (int i = 0; i < 10; ++i)
+            w.Label5MouseDown();
+        QCOMPARE(!w.m1->isHidden(), shown);
+        QCOMPARE(f.link->ShowDebugLog, shown);
+    }
 }
 
 void TestKorvaneWindow::dragStrip()
