@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 template <class T> T *Named(T *AObject, const char *AName)
@@ -21,8 +22,8 @@ template <class T> T *Named(T *AObject, const char *AName)
 }
 
 TfmConnect::TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADialogs, IClock &AClock,
-                       QWidget *AParent)
-    : QDialog(AParent), FClock(AClock), FBle(std::move(ABle))
+                       QWidget *AShownOver)
+    : QDialog(nullptr), FShownOver(AShownOver), FClock(AClock), FBle(std::move(ABle))
 {
     setObjectName(QStringLiteral("fmConnect"));
     setModal(true);
@@ -103,6 +104,11 @@ bool TfmConnect::Execute(const QString &ADeviceNamePattern, const QString &AServ
                          const QString &ATxCharacteristicUuid, const QString &ARxCharacteristicUuid)
 {
     FSteps->BeginExecute(FBle.get(), ADeviceNamePattern, AServiceUuid, ATxCharacteristicUuid, ARxCharacteristicUuid);
+    // Placed and kept over the main window, which is not its parent.
+    if (FShownOver && FShownOver->window()->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(FShownOver->window()->windowHandle());
+    }
     exec();
     // The link made here is kept: no new permission request, no new scan.
     return FSteps->Result();
@@ -169,8 +175,8 @@ void TfmConnect::SetCaption(const QString &ACaption)
     setWindowTitle(ACaption);
 }
 
-std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AParentWindow, IDialogService &ADialogs,
+std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AMainWindow, IDialogService &ADialogs,
                                                             IClock &AClock)
 {
-    return std::make_unique<TfmConnect>(std::make_unique<TQtBleComponent>(), ADialogs, AClock, AParentWindow);
+    return std::make_unique<TfmConnect>(std::make_unique<TQtBleComponent>(), ADialogs, AClock, AMainWindow);
 }
