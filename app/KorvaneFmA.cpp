@@ -1,8 +1,9 @@
 #include "app/KorvaneFmA.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/IDataFolders.h"
-#include "app/ScopeExit.h"
+#include "base/Named.h"
+#include "base/ScopeExit.h"
 #include "device/CommandSender.h"
 #include "device/DeviceLineInterpreter.h"
 #include "device/DeviceProtocol.h"
@@ -76,26 +77,6 @@ protected:
         p.drawEllipse(QRect((width() - side) / 2, (height() - side) / 2, side, side));
     }
 };
-
-// Keeps the bar from repainting while its buttons change, also on error.
-class TUpdateBracket
-{
-public:
-    explicit TUpdateBracket(QWidget *AWidget) : FWidget(AWidget) { FWidget->setUpdatesEnabled(false); }
-    ~TUpdateBracket() { FWidget->setUpdatesEnabled(true); }
-    TUpdateBracket(const TUpdateBracket &) = delete;
-    TUpdateBracket &operator=(const TUpdateBracket &) = delete;
-
-private:
-    QWidget *FWidget;
-};
-
-template <typename T>
-T *Named(T *AWidget, const char *AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
 
 QToolButton *ToolButton(QWidget *AParent, const char *AName, const QString &AText, const QString &AHint = QString())
 {
@@ -476,7 +457,9 @@ void TfmKorvane::FormDestroy() noexcept
 
 void TfmKorvane::UpdateForm()
 {
-    TUpdateBracket bracket(FlowLayoutTop);
+    // The bar does not repaint while its buttons change, also on error.
+    FlowLayoutTop->setUpdatesEnabled(false);
+    TScopeExit bracket([this] { FlowLayoutTop->setUpdatesEnabled(true); });
     FlowLayoutTopLayout->removeWidget(btConnect);
     FlowLayoutTopLayout->insertWidget(0, btConnect, 0, Qt::AlignTop);
     const bool active = IsBTConnectionActive();

@@ -1,5 +1,7 @@
 #include "device/CommandSender.h"
 
+#include "base/ScopeExit.h"
+
 #include "device/DeviceProtocol.h"
 #include "device/IDeviceLink.h"
 #include "timing/IClock.h"
@@ -29,13 +31,9 @@ void TCommandSender::SendCommand(const QString &ACommand)
         if (FAsyncCmdQueue.isEmpty())
             FTimer->Stop();
     }
-    struct TSendingScope
-    {
-        bool &flag;
-        bool previous;
-        explicit TSendingScope(bool &AFlag) : flag(AFlag), previous(AFlag) { flag = true; }
-        ~TSendingScope() { flag = previous; }
-    } sending(FSending);
+    const bool wasSending = FSending;
+    FSending = true;
+    TScopeExit sent([this, wasSending] { FSending = wasSending; });
 
     if (!FRxNotificationSet) {
         FLink.RequestRxNotifications();

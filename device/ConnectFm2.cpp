@@ -1,5 +1,6 @@
 #include "device/ConnectFm2.h"
 
+#include "base/Named.h"
 #include "device/QtBleComponent.h"
 #include "timing/QtTimer.h"
 
@@ -12,14 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
-namespace {
-template <class T> T *Named(T *AObject, const char *AName)
-{
-    AObject->setObjectName(QString::fromLatin1(AName));
-    return AObject;
-}
-}
 
 TfmConnect::TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADialogs, IClock &AClock,
                        QWidget *AShownOver)

@@ -1,6 +1,6 @@
 #include "device/QtBleComponent.h"
 
-#include "app/ScopeExit.h"
+#include "base/ScopeExit.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothUuid>

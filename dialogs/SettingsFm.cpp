@@ -1,6 +1,8 @@
 #include "dialogs/SettingsFm.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
+#include "base/Named.h"
+#include "base/ScopeExit.h"
 #include "sound/IShell.h"
 #include "sound/OpenViewUrl.h"
 #include "storage/LSUtils.h"
@@ -33,13 +35,6 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kValueColumn = 1;
-
-template <typename T>
-T *Named(T *AWidget, const char *AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
 
 QSpinBox *NumberField(QWidget *AParent, const char *AName, int AMin, int AMax)
 {
@@ -277,11 +272,7 @@ QString TfmSettings::FormatLength(double AValue)
 bool TfmSettings::Execute(TLSSettings &ASettings)
 {
     // The caller's record is referred to only while the window runs.
-    struct TRelease
-    {
-        TLSSettings *&settings;
-        ~TRelease() { settings = nullptr; }
-    } release{FSettings};
+    TScopeExit release([this] { FSettings = nullptr; });
 
     FResult = false;
     FSettings = &ASettings;
@@ -299,16 +290,11 @@ bool TfmSettings::Execute(TLSSettings &ASettings)
 
 void TfmSettings::FillControls()
 {
-    struct TUnlock
-    {
-        TfmSettings *form;
-        ~TUnlock()
-        {
-            form->ApplyProMode();
-            form->FLock = false;
-        }
-    } unlock{this};
     FLock = true;
+    TScopeExit unlock([this] {
+        ApplyProMode();
+        FLock = false;
+    });
 
     lPath->setText(QDir::toNativeSeparators(Master.DataPath));
     Label10->setToolTip(Master.HelpUrl);
@@ -363,12 +349,8 @@ void TfmSettings::eReflectorCountChange()
 {
     if (FLock)
         return;
-    struct TUnlock
-    {
-        bool &lock;
-        ~TUnlock() { lock = false; }
-    } unlock{FLock};
     FLock = true;
+    TScopeExit unlock([this] { FLock = false; });
 
     // Lengths typed so far stay with their rows, also with rows that a
     // smaller count hides for a while.

@@ -1,7 +1,7 @@
 #include "storage/LSUtils.h"
 
-#include "app/AppError.h"
-#include "app/Rounding.h"
+#include "base/AppError.h"
+#include "base/Rounding.h"
 #include "storage/IniDocument.h"
 #include "storage/ValueText.h"
 

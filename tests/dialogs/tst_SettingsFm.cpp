@@ -2,7 +2,7 @@
 #include "FakeShell.h"
 #include "LocaleGuard.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/ErrorDisplay.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
