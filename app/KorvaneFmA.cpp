@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "app/IDataFolders.h"
+#include "app/SessionTexts.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
 #include "device/CommandSender.h"

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "app/SessionTexts.h"
+
 #include "dialogs/dlgInputFm.h"
 #include "dialogs/ColorComboBox.h"
 #include "storage/LSResult.h"
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void deleteMeasurement_data();
     void deleteMeasurement();
     void multiSelectMode();
+    void messages();
 };
 
 void TestSessions::sessionAcrossRestart()
@@ -603,6 +606,17 @@ void TestSessions::multiSelectMode()
     f.window->btMultiSelectMouseDown();
     f.window->LoadSession(QStringLiteral("S"));
     QVERIFY(!f.window->ListMultiselect());
+}
+
+void TestSessions::messages()
+{
+    QCOMPARE(SessionTexts::DeleteQuestion(QStringLiteral("Трасса")), QStringLiteral("Удалить \"Трасса\"?"));
+    QCOMPARE(SessionTexts::RenumberedMessage(QStringLiteral("Изм_01"), QStringLiteral("Изм_03")),
+             QStringLiteral("Нумератор измерений: \"Изм_01\" уже существует.\r\nНумератор изменен\r\n"
+                            "Название текущего измерения: \"Изм_03\""));
+    const QString full = SessionTexts::NoFreeNumberMessage(QStringLiteral("R100000000"), QStringLiteral("R100000000_2"));
+    QVERIFY(full.contains(QStringLiteral("\"R100000000\"")));
+    QVERIFY(full.contains(QStringLiteral("\"R100000000_2\"")));
 }
 
 QTEST_MAIN(TestSessions)
