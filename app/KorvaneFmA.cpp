@@ -21,6 +21,7 @@
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/TimeMeter.h"
+#include "view/DebugMemo.h"
 #include "view/ReflectorIndicatorPanel.h"
 #include "view/ResultIndicator.h"
 #include "view/TreeNode.h"
@@ -370,7 +371,8 @@ void TfmKorvane::FormCreate()
         FIndicator = new TReflectorIndicator(this);
         connect(FIndicator, &TReflectorIndicator::Changed, this, &TfmKorvane::IndicatorChanged);
         IReflectorPassHost &host = *this;
-        IDebugLog &log = *this;
+        FDebugMemo = std::make_unique<TDebugMemo>(*m1);
+        IDebugLog &log = *FDebugMemo;
         IFeedbackSignals &feedback = *this;
         FPassProcessor = std::make_unique<TReflectorPassProcessor>(FRun, *FSettings, *FTimeMeter, *FIndicator, host,
                                                                    log, feedback, *FDlgASyncService, *FEnv.Clock);
@@ -890,21 +892,6 @@ bool TfmKorvane::IsProbeChecked()
 void TfmKorvane::SetResultIndicatorText(const QString &AText)
 {
     lResultIndicator->setText(AText);
-}
-
-int TfmKorvane::LineCount() const
-{
-    return m1->document()->isEmpty() ? 0 : m1->document()->blockCount();
-}
-
-void TfmKorvane::Clear()
-{
-    m1->clear();
-}
-
-void TfmKorvane::Append(const QString &ALine)
-{
-    m1->appendPlainText(ALine);
 }
 
 // ---------------------------------------------------------------------------

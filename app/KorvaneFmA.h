@@ -2,7 +2,6 @@
 
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
-#include "device/IDebugLog.h"
 #include "sound/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "timing/IReflectorPassHost.h"
@@ -35,6 +34,7 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TDebugMemo;
 class TDeviceLineInterpreter;
 class TLSSettings;
 class TReflectorIndicator;
@@ -51,7 +51,6 @@ struct TLSSessionReflectorStat;
 // the current and last saved measurement.
 class TfmKorvane : public QMainWindow,
                    private IReflectorPassHost,
-                   private IDebugLog,
                    private IFeedbackSignals
 {
     Q_OBJECT
@@ -191,10 +190,6 @@ private:
     // IReflectorPassHost
     bool IsProbeChecked() override;
     void SetResultIndicatorText(const QString &AText) override;
-    // IDebugLog: the memo m1
-    int LineCount() const override;
-    void Clear() override;
-    void Append(const QString &ALine) override;
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -213,6 +208,8 @@ private:
     // The connection window is open: a probe tick must not open another.
     bool FConnecting = false;
     TReflectorIndicator *FIndicator = nullptr; // owned by the window
+    // The debug memo m1 as the line handling and the pass processing log to it.
+    std::unique_ptr<TDebugMemo> FDebugMemo;
     std::unique_ptr<TDeviceLineInterpreter> FLineInterpreter;
     std::unique_ptr<TReflectorPassProcessor> FPassProcessor;
     std::vector<std::unique_ptr<TLSResult>> FSerList;
