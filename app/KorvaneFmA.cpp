@@ -1,8 +1,8 @@
 #include "app/KorvaneFmA.h"
 
-#include "base/AppError.h"
 #include "app/IDataFolders.h"
 #include "app/SessionTexts.h"
+#include "base/AppError.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
 #include "device/CommandSender.h"
