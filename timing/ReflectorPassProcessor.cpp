@@ -85,9 +85,11 @@ void TReflectorPassProcessor::RegisterReflectorPass(double AT)
     FRun.FCurrReflectorIdx = i + 1;
     FRun.FPrevReflectorDevTime = AT;
 
-    // "Reached" also covers a count lowered in the settings during the run,
-    // which a test for equality would let run past the record's segments.
-    if (FRun.FCurrReflectorIdx >= FSettings.ReflectorCount) {
+    // The run is timed and ended by the count its own record was made with:
+    // "Кол-во" changed in the settings meanwhile applies from the next run.
+    // Without a record there is nothing to time, and the first pass ends it.
+    const int reflectorCount = FRun.currRes ? FRun.currRes->ReflectorCount : 0;
+    if (FRun.FCurrReflectorIdx >= reflectorCount) {
         FRun.FMode = TLSMode::lsmIdle;
         FRun.FNeedStop = true;
         FRun.FMeasureSuccesful = true;

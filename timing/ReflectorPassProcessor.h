@@ -22,8 +22,8 @@ struct TRunState;
 class TReflectorPassProcessor final : public ISensorDataSink
 {
 public:
-    // Every reference must outlive the processor. ASettings gives the
-    // reflector count and the time limit as they are at each pass.
+    // Every reference must outlive the processor. ASettings gives the time
+    // limit as it is at each line; the reflector count is the run record's.
     TReflectorPassProcessor(TRunState &ARun, const TLSSettings &ASettings, const TTimeMeter &ATimeMeter,
                             TReflectorIndicator &AIndicator, IReflectorPassHost &AHost, IDebugLog &ADebugLog,
                             IFeedbackSignals &ASignals, IDialogService &ADialogs, IClock &AClock);

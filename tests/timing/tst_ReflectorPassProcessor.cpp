@@ -110,6 +110,8 @@ private Q_SLOTS:
     void linesIgnoredWhileStartIsSent();
     void linesIgnoredOnceStopIsPending();
     void linkLossEndsTheRun();
+    void countOfTheRunsOwnRecord_data();
+    void countOfTheRunsOwnRecord();
     void probeText_data();
     void probeText();
     void elapsed_data();
@@ -296,6 +298,37 @@ void TestReflectorPassProcessor::linkLossEndsTheRun()
     rig.processor.OnSensorData(3000, 2);
     QCOMPARE(rig.dialogs.Dialogs.size(), 1);
     QCOMPARE(rig.run.FCurrReflectorIdx, 1);
+}
+
+void TestReflectorPassProcessor::countOfTheRunsOwnRecord_data()
+{
+    QTest::addColumn<int>("settingsCount");
+    QTest::newRow("raised 6 to 8 while armed") << 8;
+    QTest::newRow("lowered 6 to 5 while armed") << 5;
+    QTest::newRow("lowered 6 to 2 while armed") << 2;
+}
+
+void TestReflectorPassProcessor::countOfTheRunsOwnRecord()
+{
+    // "Кол-во" changed in the settings during a run applies from the next
+    // run: this one is timed and ended by the count its record was made with.
+    QFETCH(int, settingsCount);
+    TRig rig;
+    rig.Arm(6);
+    rig.settings.ReflectorCount = settingsCount;
+    const QList<double> stamps{1000, 2500, 3800, 5000, 6100};
+    for (double t : stamps)
+        rig.processor.OnSensorData(t, 2);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmMeasure);
+    QVERIFY(!rig.run.FNeedStop);
+    rig.processor.OnSensorData(7000, 2);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmIdle);
+    QVERIFY(rig.run.FNeedStop);
+    QVERIFY(rig.run.FMeasureSuccesful);
+    QCOMPARE(rig.run.currRes->FinalTimeMs, 6000.0);
+    QCOMPARE(rig.run.currRes->ReflectorTimesMs[4], 900.0);
+    QCOMPARE(rig.window.journal, Times("beep1", 5) + QStringList({"final 6000", "beep2", "async STOP"}));
+    QCOMPARE(rig.Fills(), (QList<quint32>{W, W, W, W, W, L}));
 }
 
 void TestReflectorPassProcessor::probeText_data()
