@@ -4,10 +4,12 @@
 # quick and changes nothing.
 set -euo pipefail
 
-# What the build needs.
+# What the build needs (the SVG module brings the icon engine that draws
+# the program's icons).
 BUILD_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-charts-dev qt6-connectivity-dev qt6-multimedia-dev
+  qt6-svg-dev
   libgl-dev
   libalglib-dev
 )
