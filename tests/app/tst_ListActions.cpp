@@ -7,6 +7,7 @@
 #include "dialogs/dlgInputFm.h"
 #include "storage/LSResult.h"
 #include "view/TreeNode.h"
+#include "ui_dlgInputFm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,12 +115,12 @@ struct TListFixture : TWindowFixture
     {
         TfmDlgInput *dlg = Dialog();
         QVERIFY(dlg);
-        dlg->eString->setText(AName);
-        dlg->chkBool->setChecked(ADelete);
+        dlg->ui->eString->setText(AName);
+        dlg->ui->chkBool->setChecked(ADelete);
         if (AResult == mrOk)
-            dlg->btOk->click();
+            dlg->ui->btOk->click();
         else
-            dlg->btCancel->click();
+            dlg->ui->btCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Dialog());
     }
@@ -241,11 +242,11 @@ void TestListActions::average()
     TfmDlgInput *dlg = f.Dialog();
     QVERIFY(dlg);
     QCOMPARE(dlg->Caption(), QStringLiteral("Усреднить результат"));
-    QCOMPARE(dlg->lString->text(), QStringLiteral("Новое название"));
-    QCOMPARE(dlg->eString->text(), defaultName);
-    QCOMPARE(dlg->chkBool->text(), QStringLiteral("Удалить исходные"));
-    QVERIFY(dlg->chkBool->isChecked());
-    QVERIFY(!dlg->flColor->isVisibleTo(dlg));
+    QCOMPARE(dlg->ui->lString->text(), QStringLiteral("Новое название"));
+    QCOMPARE(dlg->ui->eString->text(), defaultName);
+    QCOMPARE(dlg->ui->chkBool->text(), QStringLiteral("Удалить исходные"));
+    QVERIFY(dlg->ui->chkBool->isChecked());
+    QVERIFY(!dlg->ui->flColor->isVisibleTo(dlg));
     f.Answer(name, deleteSources);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());
@@ -311,7 +312,7 @@ void TestListActions::oneMarkedRun()
     f.Open({{run, {1234.5}}});
     f.Mark({run});
     f.window->DoGroupAction();
-    QCOMPARE(f.Dialog()->eString->text(), QString()); // one run: no proposal
+    QCOMPARE(f.Dialog()->ui->eString->text(), QString()); // one run: no proposal
     f.Answer(QString(), false);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());

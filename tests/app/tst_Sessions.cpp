@@ -6,6 +6,7 @@
 #include "dialogs/ColorComboBox.h"
 #include "storage/LSResult.h"
 #include "view/TreeNode.h"
+#include "ui_dlgInputFm.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -68,20 +69,20 @@ struct TSessionsFixture : TWindowFixture
     {
         auto *dlg = window->findChild<TfmDlgInput *>();
         QVERIFY(dlg);
-        dlg->eString->setText(AText);
+        dlg->ui->eString->setText(AText);
         if (AColor)
-            dlg->cbColor->SetColor(*AColor);
+            dlg->ui->cbColor->SetColor(*AColor);
         if (AResult == mrOk)
-            dlg->btOk->click();
+            dlg->ui->btOk->click();
         else
-            dlg->btCancel->click();
+            dlg->ui->btCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString InputDefault() const
     {
         auto *dlg = window->findChild<TfmDlgInput *>();
-        return dlg ? dlg->eString->text() : QStringLiteral("<no dialog>");
+        return dlg ? dlg->ui->eString->text() : QStringLiteral("<no dialog>");
     }
 };
 
