@@ -8,15 +8,11 @@
 #include <memory>
 
 class IShell;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 class QWidget;
 class TLSSettings;
+namespace Ui {
+class TfmSettings;
+}
 
 // What the settings window needs of the main window that opens it.
 struct TSettingsMaster
@@ -86,7 +82,6 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    void BuildLayout();
     void FillControls();
     void ReadControls();
     void FillReflectorRows(int ARowCount);
@@ -104,48 +99,11 @@ private:
     bool FProMode = false;
 
 public:
-    // Components, named as in the designed window (also their objectName).
-    QTabWidget *TabControl1 = nullptr;
-    QWidget *tbMain = nullptr;
-    QWidget *tbReflectors = nullptr;
-    QWidget *tbUI = nullptr;
-    QWidget *tbOther = nullptr;
-
-    QLabel *Label6 = nullptr;
-    QSpinBox *eMinSensorValue = nullptr;
-    QLabel *Label7 = nullptr;
-    QSpinBox *eMaxSensorValue = nullptr;
-    QLabel *lMinFluxValue = nullptr;
-    QSpinBox *eMinFluxValue = nullptr;
-    QLabel *lMaxFluxValue = nullptr;
-    QSpinBox *eMaxFluxValue = nullptr;
-    QLabel *Label9 = nullptr;
-    QSpinBox *eReflectorCount = nullptr;
-    QTableWidget *sgReflectors = nullptr;
-    TNumericTextColumn *FValueCol = nullptr; // owned by sgReflectors
-
-    QCheckBox *chkSound = nullptr;
-    QCheckBox *chkVibro = nullptr;
-
-    QLabel *lPathLabel = nullptr;
-    QLabel *lPath = nullptr;
-    QPushButton *btBrowse = nullptr;
-    QLabel *Label10 = nullptr;
-
-    QLabel *Label1 = nullptr;
-    QLineEdit *eIpHost = nullptr;
-    QLabel *Label2 = nullptr;
-    QSpinBox *eIpPort = nullptr;
-    QLabel *Label3 = nullptr;
-    QSpinBox *eMaxWaitTime = nullptr;
-    QLabel *Label4 = nullptr;
-    QSpinBox *eMinSamplesPerReflector = nullptr;
-    QLabel *Label5 = nullptr;
-    QSpinBox *eMinSamplesPerReflectorGap = nullptr;
-
-    QWidget *pnlBottom = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
+    // The designed form (SettingsFm.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmSettings> ui;
+    // The length column's editor, made at run time for the grid's second
+    // column; owned by the grid.
+    TNumericTextColumn *FValueCol = nullptr;
 };
 
 // Opens a settings window for ASettings on behalf of the main window and
