@@ -11,6 +11,7 @@
 #include "sound/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "timing/SystemClock.h"
+#include "ui_ConnectFm2.h"
 
 #include "RecordingFeedback.h"
 
@@ -84,9 +85,9 @@ private slots:
         script.setInterval(50);
         bool pressed = false;
         connect(&script, &QTimer::timeout, [&] {
-            if (manager && manager->isVisible() && !pressed && manager->btConnect->isVisible()) {
+            if (manager && manager->isVisible() && !pressed && manager->ui->btConnect->isVisible()) {
                 pressed = true;
-                manager->btConnect->click();
+                manager->ui->btConnect->click();
             }
         });
         script.start();
@@ -94,7 +95,7 @@ private slots:
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [&] {
             if (manager && manager->isVisible())
-                manager->btExit->click();
+                manager->ui->btExit->click();
         });
         watchdog.start(30000);
         window->btConnect->click();
