@@ -1,3 +1,4 @@
+#include "app/AppIcons.h"
 #include "app/KorvaneFmA.h"
 #include "app/StandardDataFolders.h"
 #include "device/ConnectFm2.h"
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel02"));
     QApplication::setApplicationDisplayName(TfmKorvane::Caption());
+    // The desktop finds the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+    QApplication::setWindowIcon(AppIcon(QStringLiteral("quorvel02")));
 
     // Landscape only: Qt fixes a tablet's allowed orientations in the
     // package manifest (sensorLandscape on Android, the landscape pair in
@@ -58,6 +62,7 @@ int main(int argc, char *argv[])
     }
     mainWindow = window.get();
     dialogs.SetParent(window.get());
+
     window->show();
     return app.exec();
 }

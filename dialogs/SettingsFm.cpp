@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -36,10 +37,22 @@ QString SegmentName(int ARow)
 
 } // namespace
 
+QString HelpPageUrl(const QString &AProgramDir)
+{
+    const QDir programDir(AProgramDir);
+    const QString page = QStringLiteral("index.html");
+    const QString buildTree = programDir.filePath(QStringLiteral("help/") + page);
+    // Where the installation puts the page, relative to the program's folder
+    // (the build gives it; "../share/quorvel02/help" with the usual folders).
+    const QString installed =
+        QDir::cleanPath(programDir.filePath(QStringLiteral(QUORVEL_HELP_DIR_FROM_PROGRAM "/") + page));
+    const QString file = !QFileInfo::exists(buildTree) && QFileInfo::exists(installed) ? installed : buildTree;
+    return QUrl::fromLocalFile(file).toString();
+}
+
 QString HelpPageUrl()
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
-    return QUrl::fromLocalFile(file).toString();
+    return HelpPageUrl(QCoreApplication::applicationDirPath());
 }
 
 QWidget *TNumericTextColumn::createEditor(QWidget *AParent, const QStyleOptionViewItem &, const QModelIndex &) const

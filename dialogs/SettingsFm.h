@@ -23,9 +23,14 @@ struct TSettingsMaster
     QWidget *Window = nullptr; // the window the settings window is centred on; not its owner
 };
 
-// The address of the help page shipped with the program: help/index.html
-// next to the executable, as a file:// address.
+// The address of the help page shipped with the program, as a file://
+// address: help/index.html next to the executable in the build tree, else
+// the installed page in the program's data folder, found from the
+// executable's folder (so an installed tree may be moved as a whole). When
+// neither exists, the build tree's address.
 QString HelpPageUrl();
+// The same for an executable in AProgramDir.
+QString HelpPageUrl(const QString &AProgramDir);
 
 // The length column of the reflector grid: edits a segment length as a
 // decimal text with the locale's separator (or "."). Texts that are no

@@ -5,23 +5,26 @@
 set -euo pipefail
 
 # What the build needs (the SVG module brings the icon engine that draws
-# the program's icons).
+# the program's icons; rsvg-convert draws the PNG sizes of its menu icon).
 BUILD_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-charts-dev qt6-connectivity-dev qt6-multimedia-dev
   qt6-svg-dev
   libgl-dev
   libalglib-dev
+  librsvg2-bin
 )
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual
 # display for screenshots, a private sound server with its command-line
-# player and recorder for the sound test).
+# player and recorder for the sound test, and for the check of the Debian
+# package: dpkg-shlibdeps and the validators of menu entries and metainfo).
 TEST_PACKAGES=(
   qt6-qpa-plugins
   xvfb xauth
   pulseaudio pulseaudio-utils
   dbus dbus-daemon python3-dbus python3-gi
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

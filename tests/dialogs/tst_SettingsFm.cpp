@@ -198,6 +198,8 @@ private Q_SLOTS:
     void links();
     void linksWithoutShell();
     void helpPage();
+    void helpPageFound_data();
+    void helpPageFound();
 };
 
 void TestSettingsFm::designedWindow()
@@ -879,6 +881,45 @@ void TestSettingsFm::helpPage()
     const QString html = QString::fromUtf8(page.readAll());
     for (const char *heading : {"Подготовка трассы", "Подключение", "Заезд", "Чтение графика"})
         QVERIFY2(html.contains(QString::fromUtf8(heading)), heading);
+}
+
+void TestSettingsFm::helpPageFound_data()
+{
+    QTest::addColumn<bool>("inBuildTree");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected");
+    const QString buildTree = QStringLiteral("bin/help/index.html");
+    const QString installed = QStringLiteral("bin/" QUORVEL_HELP_DIR_FROM_PROGRAM "/index.html");
+    QTest::newRow("build tree") << true << false << buildTree;
+    QTest::newRow("installed") << false << true << installed;
+    QTest::newRow("both: the build tree's") << true << true << buildTree;
+    QTest::newRow("neither: the build tree's") << false << false << buildTree;
+}
+
+void TestSettingsFm::helpPageFound()
+{
+    QFETCH(bool, inBuildTree);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    // A program folder "bin" in a tree laid out as the installation lays it.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir tree(root.path());
+    const auto place = [&tree](const QString &AFile) {
+        const QString path = QDir::cleanPath(tree.filePath(AFile));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    };
+    QVERIFY(tree.mkpath(QStringLiteral("bin")));
+    if (inBuildTree)
+        place(QStringLiteral("bin/help/index.html"));
+    if (installed)
+        place(QStringLiteral("bin/" QUORVEL_HELP_DIR_FROM_PROGRAM "/index.html"));
+
+    const QUrl url(HelpPageUrl(tree.filePath(QStringLiteral("bin"))));
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), QDir::cleanPath(tree.filePath(expected)));
 }
 
 QTEST_MAIN(TestSettingsFm)
