@@ -1,6 +1,7 @@
 #include "app/AppIcons.h"
 #include "app/KorvaneFmA.h"
 #include "app/StandardDataFolders.h"
+#include "app/UnixSignalBridge.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
 #include "dialogs/QtDialogService.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QBluetoothLocalDevice>
 #include <QFileInfo>
+
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
@@ -52,6 +55,16 @@ int main(int argc, char *argv[])
     env.MakeConnection = [&mainWindow, &dialogs] {
         return MakeBluetoothConnection(mainWindow, dialogs, TSystemClock::Instance());
     };
+
+    // Ended from outside (log-out, a service manager, Ctrl+C in a terminal),
+    // the program closes its windows as their close boxes would, and ends.
+    // Caught from before the window exists: a signal that comes while it is
+    // made waits for the event loop.
+    TUnixSignalBridge endSignals({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&endSignals, &TUnixSignalBridge::Received, &app, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
 
     std::unique_ptr<TfmKorvane> window;
     try {
