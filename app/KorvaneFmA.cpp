@@ -2,6 +2,7 @@
 
 #include "analysis/ResultAverage.h"
 #include "analysis/ResultOrder.h"
+#include "app/AppIcons.h"
 #include "app/IDataFolders.h"
 #include "app/SessionTexts.h"
 #include "base/AppError.h"
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,6 +58,12 @@
 #include <exception>
 
 namespace {
+
+// Used with gloves on a touch screen and read from a few metres: every
+// control is at least a finger wide and tall, texts are large.
+constexpr int kTouchSize = 48;
+constexpr int kIconSize = 28;
+constexpr int kTextPoints = 13;
 
 // The pie of the run bar: an outline only, it has no fill.
 class TPie : public QWidget
@@ -75,17 +83,17 @@ protected:
     }
 };
 
-QToolButton *ToolButton(QWidget *AParent, const char *AName, const QString &AText, const QString &AHint = QString())
+// A button that shows only an icon: its hint is also the name screen
+// readers and automated checks find it by.
+QToolButton *IconButton(QWidget *AParent, const char *AName, const char *AIcon, const QString &AHint)
 {
     auto *b = Named(new QToolButton(AParent), AName);
-    b->setText(AText);
+    b->setIcon(AppIcon(QString::fromLatin1(AIcon)));
+    b->setIconSize(QSize(kIconSize, kIconSize));
     b->setToolTip(AHint);
+    b->setAccessibleName(AHint);
+    b->setFixedSize(kTouchSize, kTouchSize);
     return b;
-}
-
-QIcon ThemeIcon(const char *AName, QStyle::StandardPixmap AFallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(AName), QApplication::style()->standardIcon(AFallback));
 }
 
 } // namespace
@@ -126,24 +134,33 @@ void TfmKorvane::BuildLayout()
 {
     auto *central = Named(new QWidget(this), "Layout1");
     setCentralWidget(central);
+    QFont text = central->font();
+    text.setPointSize(kTextPoints);
+    central->setFont(text);
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
     // Top strip: session selector and settings; also the drag strip.
     FlowLayoutBottom = Named(new QWidget(central), "FlowLayoutBottom");
-    FlowLayoutBottom->setFixedHeight(37);
+    FlowLayoutBottom->setFixedHeight(kTouchSize + 8);
     FlowLayoutBottomLayout = new QHBoxLayout(FlowLayoutBottom);
-    FlowLayoutBottomLayout->setContentsMargins(4, 2, 4, 2);
-    FlowLayoutBottomLayout->setSpacing(4);
+    FlowLayoutBottomLayout->setContentsMargins(4, 4, 4, 4);
+    FlowLayoutBottomLayout->setSpacing(6);
     Label5 = Named(new QLabel(QStringLiteral("Сессия:"), FlowLayoutBottom), "Label5");
     cbSession = Named(new QComboBox(FlowLayoutBottom), "cbSession");
-    cbSession->setMinimumWidth(260);
+    cbSession->setMinimumWidth(320);
+    cbSession->setFixedHeight(kTouchSize);
     cbSession->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    btSession = ToolButton(FlowLayoutBottom, "btSession", QStringLiteral("…"));
-    btSettings = Named(new QPushButton(ThemeIcon("preferences-system", QStyle::SP_FileDialogDetailedView),
-                                       QStringLiteral("Настройки"), FlowLayoutBottom),
+    // The list of sessions opens with rows a finger can pick; the styled
+    // delegate is the one that takes the row height from the style sheet.
+    cbSession->setItemDelegate(new QStyledItemDelegate(cbSession));
+    cbSession->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }").arg(kTouchSize));
+    btSession = IconButton(FlowLayoutBottom, "btSession", "ellipsis", QStringLiteral("Действия с сессией"));
+    btSettings = Named(new QPushButton(AppIcon(QStringLiteral("gear")), QStringLiteral("Настройки"), FlowLayoutBottom),
                        "btSettings");
+    btSettings->setIconSize(QSize(kIconSize, kIconSize));
+    btSettings->setFixedHeight(kTouchSize);
     FlowLayoutBottomLayout->addWidget(Label5);
     FlowLayoutBottomLayout->addWidget(cbSession);
     FlowLayoutBottomLayout->addWidget(btSession);
@@ -160,17 +177,19 @@ void TfmKorvane::BuildLayout()
 
     // Left column: measurement name, next number, graph modes.
     LeftColumn = Named(new QWidget(central), "LeftColumn");
-    LeftColumn->setFixedWidth(96);
+    LeftColumn->setFixedWidth(112);
     auto *left = new QVBoxLayout(LeftColumn);
     left->setContentsMargins(4, 4, 4, 4);
     left->setSpacing(4);
     left->addWidget(Named(new QLabel(QStringLiteral("Наимен.:"), LeftColumn), "Label4"));
     eName = Named(new QLineEdit(QStringLiteral("Изм_"), LeftColumn), "eName");
+    eName->setFixedHeight(kTouchSize);
     left->addWidget(eName);
     left->addWidget(Named(new QLabel(QStringLiteral("След. №:"), LeftColumn), "Label3"));
     eNum = Named(new QSpinBox(LeftColumn), "eNum");
     eNum->setRange(1, 100000000);
     eNum->setValue(1);
+    eNum->setFixedHeight(kTouchSize);
     left->addWidget(eNum);
     left->addSpacing(8);
     btTime = Named(new QPushButton(QStringLiteral("Время"), LeftColumn), "btTime");
@@ -179,7 +198,7 @@ void TfmKorvane::BuildLayout()
     auto *modes = new QButtonGroup(LeftColumn);
     for (QPushButton *b : {btTime, btVelo, btAcc}) {
         b->setCheckable(true);
-        b->setMinimumHeight(44);
+        b->setMinimumHeight(kTouchSize + 8);
         modes->addButton(b);
         left->addWidget(b);
     }
@@ -218,11 +237,10 @@ void TfmKorvane::BuildLayout()
     m1 = Named(new QPlainTextEdit(Chart1), "m1");
     m1->setReadOnly(true);
     m1->hide();
-    Button1 = ToolButton(Chart1, "Button1", QStringLiteral("~"), QStringLiteral("Вкл./выкл. сглаживание"));
-    Button7 = ToolButton(Chart1, "Button7", QStringLiteral("t/x"),
+    Button1 = IconButton(Chart1, "Button1", "smoothing", QStringLiteral("Вкл./выкл. сглаживание"));
+    Button7 = IconButton(Chart1, "Button7", "time-axis",
                          QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
     for (QToolButton *b : {Button1, Button7}) {
-        b->setFixedSize(44, 44);
         b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"));
     }
     indBusy = Named(new QProgressBar(Chart1), "indBusy");
@@ -232,7 +250,7 @@ void TfmKorvane::BuildLayout()
 
     // Right column: list tools and the tree of measurements.
     RightColumn = Named(new QWidget(central), "RightColumn");
-    RightColumn->setFixedWidth(160);
+    RightColumn->setFixedWidth(220);
     auto *right = new QVBoxLayout(RightColumn);
     right->setContentsMargins(4, 4, 4, 4);
     right->setSpacing(4);
@@ -240,13 +258,12 @@ void TfmKorvane::BuildLayout()
     auto *tools = new QHBoxLayout(panel3);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(4);
-    btMultiSelect = ToolButton(panel3, "btMultiSelect", QStringLiteral("☐"), QStringLiteral("Режим множественного выбора"));
-    Button2 = ToolButton(panel3, "Button2", QStringLiteral("⇅"), QStringLiteral("Сортировка по названию/результату"));
-    btListCommand = ToolButton(panel3, "btListCommand", QStringLiteral("…"));
-    for (QToolButton *b : {btMultiSelect, Button2, btListCommand}) {
-        b->setFixedSize(44, 36);
+    btMultiSelect = IconButton(panel3, "btMultiSelect", "multiselect-off", QStringLiteral("Режим множественного выбора"));
+    Button2 = IconButton(panel3, "Button2", "sort", QStringLiteral("Сортировка по названию/результату"));
+    btListCommand = IconButton(panel3, "btListCommand", "ellipsis", QStringLiteral("Действия с измерениями"));
+    for (QToolButton *b : {btMultiSelect, Button2, btListCommand})
         tools->addWidget(b);
-    }
+    tools->addStretch(1);
     right->addWidget(panel3);
     tw1 = Named(new QTreeWidget(RightColumn), "tw1");
     tw1->setHeaderHidden(true);
@@ -262,9 +279,9 @@ void TfmKorvane::BuildLayout()
     FlowLayoutTopLayout->setSpacing(4);
     Pie1 = Named(new TPie(FlowLayoutTop), "Pie1");
     Pie1->setFixedSize(64, 64);
-    btStart = Named(new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Старт"), FlowLayoutTop), "btStart");
-    btStop = Named(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Стоп"), FlowLayoutTop), "btStop");
-    btConnect = Named(new QPushButton(ThemeIcon("bluetooth", QStyle::SP_DriveNetIcon), QStringLiteral("Подключиться"), FlowLayoutTop), "btConnect");
+    btStart = Named(new QPushButton(AppIcon(QStringLiteral("start")), QStringLiteral("Старт"), FlowLayoutTop), "btStart");
+    btStop = Named(new QPushButton(AppIcon(QStringLiteral("stop")), QStringLiteral("Стоп"), FlowLayoutTop), "btStop");
+    btConnect = Named(new QPushButton(AppIcon(QStringLiteral("bluetooth")), QStringLiteral("Подключиться"), FlowLayoutTop), "btConnect");
     btState = Named(new QPushButton(QStringLiteral("State?"), FlowLayoutTop), "btState");
     chkProbe = Named(new QCheckBox(QStringLiteral("Замеры"), FlowLayoutTop), "chkProbe");
     for (QPushButton *b : {btStart, btStop, btConnect, btState}) {
@@ -577,7 +594,7 @@ void TfmKorvane::Chart1Resize()
     const int w = std::min(320, Chart1->width() / 2);
     m1->setGeometry(Chart1->width() - w, 0, w, Chart1->height());
     Button1->move(8, 8);
-    Button7->move(8, 60);
+    Button7->move(8, 8 + kTouchSize + 8);
     indBusy->setGeometry(Chart1->width() / 2 - 60, Chart1->height() / 2 - 8, 120, 16);
 }
 
@@ -1220,7 +1237,7 @@ void TfmKorvane::DeleteResult(TLSResult *R)
 void TfmKorvane::SetListMultiselect(bool AValue)
 {
     FListMultiselect = AValue;
-    btMultiSelect->setText(AValue ? QStringLiteral("☑") : QStringLiteral("☐"));
+    btMultiSelect->setIcon(AppIcon(AValue ? QStringLiteral("multiselect-on") : QStringLiteral("multiselect-off")));
     btMultiSelect->setStyleSheet(AValue ? QStringLiteral("QToolButton { color: #FFFFFF; background: #4169E1; }")
                                         : QStringLiteral("QToolButton { color: #000000; }"));
     SetResultTreeMultiSelectMode(tw1, AValue);

@@ -72,9 +72,10 @@ void TestKorvaneWindow::designedWindow()
     QCOMPARE(w.Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
     QCOMPARE(w.eNum->minimum(), 1);
     QCOMPARE(w.eNum->value(), 1);
-    QCOMPARE(w.FlowLayoutBottom->height(), 37);
-    QCOMPARE(w.LeftColumn->width(), 96);
-    QCOMPARE(w.RightColumn->width(), 160);
+    // Sized for controls of 48 px and large text (tst_Readability).
+    QCOMPARE(w.FlowLayoutBottom->height(), 56);
+    QCOMPARE(w.LeftColumn->width(), 112);
+    QCOMPARE(w.RightColumn->width(), 220);
     QCOMPARE(w.lResultIndicator->font().pointSize(), 96);
     QVERIFY(w.lResultIndicator->font().bold());
     QCOMPARE(w.Timer1->interval(), 50);
