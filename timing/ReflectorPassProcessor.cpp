@@ -85,9 +85,12 @@ void TReflectorPassProcessor::RegisterReflectorPass(double AT)
     FRun.FCurrReflectorIdx = i + 1;
     FRun.FPrevReflectorDevTime = AT;
 
-    // "Reached" also covers a count lowered in the settings during the run,
-    // which a test for equality would let run past the record's segments.
-    if (FRun.FCurrReflectorIdx >= FSettings.ReflectorCount) {
+    // A run ends at the reflector count of its own record, made when it
+    // started: settings changed while it is armed apply from the next run,
+    // so a run never times more segments than its record holds, nor stops
+    // short of them.
+    const int reflectorCount = FRun.currRes ? FRun.currRes->ReflectorCount : FSettings.ReflectorCount;
+    if (FRun.FCurrReflectorIdx >= reflectorCount) {
         FRun.FMode = TLSMode::lsmIdle;
         FRun.FNeedStop = true;
         FRun.FMeasureSuccesful = true;

@@ -22,8 +22,9 @@ struct TRunState;
 class TReflectorPassProcessor final : public ISensorDataSink
 {
 public:
-    // Every reference must outlive the processor. ASettings gives the
-    // reflector count and the time limit as they are at each pass.
+    // Every reference must outlive the processor. ASettings gives the time
+    // limit as it is at each pass; a run's reflector count is that of its
+    // record (the settings' only while there is no record).
     TReflectorPassProcessor(TRunState &ARun, const TLSSettings &ASettings, const TTimeMeter &ATimeMeter,
                             TReflectorIndicator &AIndicator, IReflectorPassHost &AHost, IDebugLog &ADebugLog,
                             IFeedbackSignals &ASignals, IDialogService &ADialogs, IClock &AClock);

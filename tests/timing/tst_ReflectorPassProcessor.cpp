@@ -104,6 +104,8 @@ class TestReflectorPassProcessor : public QObject
 private Q_SLOTS:
     void runs_data();
     void runs();
+    void countChangedDuringRun_data();
+    void countChangedDuringRun();
     void lineWhileIdleOnlyLogs_data();
     void lineWhileIdleOnlyLogs();
     void probeWhileArmedShowsAndCounts();
@@ -202,6 +204,41 @@ void TestReflectorPassProcessor::runs()
     // Every line reaches the debug log; no run ends with a message.
     QCOMPARE(rig.window.log, Times("Data", int(stamps.size())));
     QVERIFY(rig.dialogs.Dialogs.isEmpty());
+}
+
+void TestReflectorPassProcessor::countChangedDuringRun_data()
+{
+    QTest::addColumn<int>("changedTo");
+    QTest::newRow("raised") << 10;
+    QTest::newRow("lowered") << 3;
+    QTest::newRow("lowered below the passes made") << 2;
+}
+
+// The settings window may close with OK while a run is armed: the run still
+// times the reflectors of the record it started with, no more and no fewer.
+void TestReflectorPassProcessor::countChangedDuringRun()
+{
+    QFETCH(int, changedTo);
+    TRig rig;
+    rig.Arm(4);
+    rig.processor.OnSensorData(1000, 1500);
+    rig.processor.OnSensorData(2000, 1500);
+    rig.settings.ReflectorCount = changedTo;
+    rig.processor.OnSensorData(3500, 1500);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmMeasure);
+    rig.processor.OnSensorData(5000, 1500);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmIdle);
+    QVERIFY(rig.run.FMeasureSuccesful);
+    rig.processor.OnSensorData(7000, 1500); // after the end: not counted
+
+    const TLSResult &r = *rig.run.currRes;
+    QCOMPARE(rig.run.FCurrReflectorIdx, 4);
+    QCOMPARE(r.FinalTimeMs, 4000.0);
+    const QList<double> segments(r.ReflectorTimesMs.begin(), r.ReflectorTimesMs.begin() + 4);
+    const QList<double> expected{1000, 1500, 1500, 0};
+    QCOMPARE(segments, expected);
+    const QStringList journal = Times("beep1", 3) + QStringList{"final 4000", "beep2", "async STOP"};
+    QCOMPARE(rig.window.journal, journal);
 }
 
 void TestReflectorPassProcessor::lineWhileIdleOnlyLogs_data()
