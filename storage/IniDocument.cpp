@@ -145,10 +145,14 @@ void TIniDocument::SaveToFile(const QString &AFileName) const
 {
     const QString shown = QDir::toNativeSeparators(AFileName);
     QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: QSaveFile::commit() does not see a write that fails only
+    // when its buffer is flushed (a full disk), and would put the cut-off
+    // file in place of the old one (QTBUG-75077). Written directly, the
+    // failure shows in write() and the old file stays.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
     const QByteArray data = ToUtf8();
-    if (f.write(data) != data.size() || !f.commit())
+    if (f.write(data) != data.size() || !f.flush() || !f.commit())
         throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
 }
 
