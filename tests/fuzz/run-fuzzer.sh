@@ -7,6 +7,9 @@ set -euo pipefail
 binary=$1 seeds=$2 work=$3
 shift 3
 mkdir -p "$work/corpus" "$work/artifacts"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# Allocation stacks, the fill of new memory and a large quarantine would cost
+# most of the time of a run; a report that needs them comes from running the
+# kept input again with the sanitizers' defaults.
+export ASAN_OPTIONS="malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16:detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 exec "$binary" -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$@" "$work/corpus" "$seeds"
