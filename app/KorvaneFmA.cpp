@@ -1,5 +1,7 @@
 #include "app/KorvaneFmA.h"
 
+#include "analysis/ResultAverage.h"
+#include "analysis/ResultOrder.h"
 #include "app/AppError.h"
 #include "app/IDataFolders.h"
 #include "app/ScopeExit.h"
@@ -48,13 +50,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-// Per-reflector best values of the loaded session.
-struct TLSSessionReflectorStat
-{
-    double BestFinalTime = 0.0;
-    double BestSegmentTime = 0.0;
-};
 
 namespace {
 
@@ -343,6 +338,7 @@ void TfmKorvane::BuildLayout()
     connect(btSession, &QToolButton::clicked, this, &TfmKorvane::btSessionClick);
     connect(btListCommand, &QToolButton::clicked, this, &TfmKorvane::btListCommandClick);
     connect(btMultiSelect, &QToolButton::pressed, this, &TfmKorvane::btMultiSelectMouseDown);
+    connect(Button2, &QToolButton::pressed, this, &TfmKorvane::Button2MouseDown);
     connect(eName, &QLineEdit::returnPressed, eName, [this] { eName->clearFocus(); });
     eName->installEventFilter(this);
     // Each menu item runs its action inside the general error display.
@@ -946,6 +942,7 @@ void TfmKorvane::DoFinish()
     eNum->setValue(eNum->value() + 1);
     FSerList.push_back(std::move(FRun.currRes));
     TLSResult &r = *FSerList.back();
+    // All runs, not the new one alone: a new best moves every relative line.
     RedrawResults();
     RebuildResultTree();
     if (tw1->topLevelItemCount() > 0)
@@ -1028,7 +1025,6 @@ void TfmKorvane::LoadSession(const QString &AName)
     ClearResults();
     TSessionLoad load = FStore->LoadSession(AName, [this] { return NewResult(); });
     FSerList = std::move(load.Results);
-    CalcReflectorStat();
     RedrawResults();
     RebuildResultTree();
     // Files that could not be read are left out, and the user is told once.
@@ -1220,6 +1216,18 @@ void TfmKorvane::RebuildResultTree()
                         [this](TResultTreeItem *ASender) { ResultItemCheckedChange(ASender); });
 }
 
+void TfmKorvane::Button2MouseDown()
+{
+    FSortMode = ResultOrder::NextSortMode(FSortMode);
+    ResortSerList();
+}
+
+void TfmKorvane::ResortSerList()
+{
+    ResultOrder::SortResults(FSerList, FSortMode);
+    RebuildResultTree();
+}
+
 void TfmKorvane::ResultItemCheckedChange(TResultTreeItem *ASender)
 {
     // A measurement's shown or hidden state lives in its file.
@@ -1237,6 +1245,7 @@ QList<TResultTreeItem *> TfmKorvane::GetMultiSelectedItems() const
 void TfmKorvane::CalcReflectorStat()
 {
     ClearReflectorStat();
+    FReflectorStat = ::CalcReflectorStat(FSerList);
 }
 
 void TfmKorvane::ClearReflectorStat()
@@ -1246,6 +1255,10 @@ void TfmKorvane::ClearReflectorStat()
 
 void TfmKorvane::RedrawResults()
 {
+    // Every change of the list ends here (a finished run, an average, an
+    // edit, a deletion, a loaded session), so the bests the relative views
+    // subtract always describe the list as it is drawn.
+    CalcReflectorStat();
     // The chart draws the loaded measurements once it exists.
 }
 
@@ -1334,9 +1347,83 @@ void TfmKorvane::DeleteActionClosed(int AModalResult)
     });
 }
 
+TNameCheck TfmKorvane::FreeAverageName(const QString &AFirstDescr, QString &AName) const
+{
+    // Judged as CheckNewResultName judges: the list, the name rule, the files.
+    const TResultAverage::TFreeName free = TResultAverage::FreeName(
+        AFirstDescr, [this](const QString &ACandidate) {
+            return FStore->CheckNewResultName(FSerList, CurrentSession(), ACandidate);
+        });
+    AName = free.Name;
+    return free.Status;
+}
+
 void TfmKorvane::DoGroupAction()
 {
-    // Averaging of marked measurements comes with the analysis of runs.
+    if (!FListMultiselect)
+        return;
+    const QList<TResultTreeItem *> marked = GetMultiSelectedItems();
+    QString name;
+    if (marked.size() >= 2 && marked.first()->LSResult())
+        FreeAverageName(marked.first()->LSResult()->Descr, name);
+    DlgInputStringBool(SessionTexts::AverageCaption, SessionTexts::AverageNameLabel, name,
+                       SessionTexts::AverageDeleteLabel, true,
+                       [this](TfmDlgInput *ADialog, int AResult) { GroupActionClosed(ADialog, AResult); }, this);
+}
+
+void TfmKorvane::GroupActionClosed(TfmDlgInput *ADialog, int AModalResult)
+{
+    FErrors.Guard([&] {
+        if (AModalResult != mrOk)
+            return;
+        const QString name = ADialog->Params().StringValue;
+        // An empty name asks for a generated one, which AverageSelected checks.
+        if (!name.isEmpty() && !CheckNewResultName(name, true))
+            return;
+        AverageSelected(name, ADialog->Params().BoolValue);
+        SetListMultiselect(false);
+    });
+}
+
+void TfmKorvane::AverageSelected(const QString &ANewName, bool ADeleteSources)
+{
+    if (tw1->topLevelItemCount() == 0)
+        return;
+    TScopeExit refresh([this] { UpdateForm(); });
+    QList<TResultTreeItem *> marked = GetMultiSelectedItems();
+    marked.removeIf([](const TResultTreeItem *AItem) { return !AItem->LSResult(); });
+    if (marked.isEmpty())
+        return;
+    std::vector<const TLSResult *> sources;
+    for (const TResultTreeItem *item : marked)
+        sources.push_back(item->LSResult());
+
+    // Everything that can fail comes before the first change: the layout
+    // check, the name, and the new file, so a failure loses nothing.
+    std::unique_ptr<TLSResult> avg = TResultAverage::Average(sources);
+    avg->Descr = ANewName;
+    if (ANewName.isEmpty() && FreeAverageName(sources.front()->Descr, avg->Descr) != TNameCheck::ncFree)
+        throw EAppError(SessionTexts::InvalidName);
+    const int p = IndexOfResult(sources.front());
+    SaveResult(*avg);
+
+    // The sources are hidden in memory only: their files keep what they say.
+    for (qsizetype i = marked.size() - 1; i >= 0; --i) {
+        TResultTreeItem *item = marked[i];
+        TLSResult *r = item->LSResult();
+        r->Active = false;
+        item->SetIndicatorChecked(false);
+        if (ADeleteSources) {
+            item->SetLSResult(nullptr);
+            DeleteResult(r);
+        }
+    }
+    // Deleted sources stood at p or after it, so p is still the first one's place.
+    FSerList.insert(FSerList.begin() + std::clamp(p, 0, int(FSerList.size())), std::move(avg));
+    RedrawResults();
+    RebuildResultTree();
+    if (QTreeWidgetItem *sel = tw1->topLevelItem(p))
+        tw1->setCurrentItem(sel);
 }
 
 void TfmKorvane::btSettingsClick()

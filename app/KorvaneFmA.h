@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/LSSortMode.h"
+#include "analysis/ReflectorStat.h"
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
 #include "device/IDebugLog.h"
@@ -16,6 +18,7 @@
 #include <vector>
 
 class IConnectionManager;
+enum class TNameCheck;
 class IFileSystem;
 class QMenu;
 class QAction;
@@ -41,10 +44,6 @@ class TReflectorIndicator;
 class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
-
-enum class TLSSortMode { smByName, smByMeasuretime, smByFinalTime };
-
-struct TLSSessionReflectorStat;
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -101,6 +100,8 @@ public:
     bool ListMultiselect() const { return FListMultiselect; }
     void SetListMultiselect(bool AValue);
     void RebuildResultTree();
+    void ResortSerList();
+    TLSSortMode SortMode() const { return FSortMode; }
     QList<TResultTreeItem *> GetMultiSelectedItems() const;
     void CalcReflectorStat();
     void ClearReflectorStat();
@@ -121,8 +122,12 @@ public:
     void DoDeleteAction();
     void DeleteActionClosed(int AModalResult);
     void DoGroupAction();
+    void GroupActionClosed(TfmDlgInput *ADialog, int AModalResult);
+    void AverageSelected(const QString &ANewName, bool ADeleteSources);
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
+    // The session's bests per segment, current whenever the chart is drawn.
+    const TLSSessionReflectorStats &ReflectorStat() const { return FReflectorStat; }
     QString CurrentSession() const;
 
     void ShowFinalTime(double ATimeMs) override;
@@ -162,6 +167,7 @@ public Q_SLOTS:
     void btSessionClick();
     void btListCommandClick();
     void btMultiSelectMouseDown();
+    void Button2MouseDown();
     void eNameExit();
     void ResultItemCheckedChange(TResultTreeItem *ASender);
     void FormResize();
@@ -183,6 +189,8 @@ private:
     void IndicatorChanged();
     // Position of R in FSerList; -1 when it is not there.
     int IndexOfResult(const TLSResult *R) const;
+    // The generated name of an average of runs whose first is named AFirstDescr.
+    TNameCheck FreeAverageName(const QString &AFirstDescr, QString &AName) const;
 
     // IReflectorPassHost
     bool IsProbeChecked() override;
@@ -212,7 +220,7 @@ private:
     std::unique_ptr<TDeviceLineInterpreter> FLineInterpreter;
     std::unique_ptr<TReflectorPassProcessor> FPassProcessor;
     std::vector<std::unique_ptr<TLSResult>> FSerList;
-    std::vector<std::unique_ptr<TLSSessionReflectorStat>> FReflectorStat;
+    TLSSessionReflectorStats FReflectorStat;
     int FCurrSerIdx = -1;
     QString FDataPath;
     bool FLock = false;

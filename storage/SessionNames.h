@@ -30,6 +30,9 @@ inline const QString SessionNameLabel = QStringLiteral("Наименование
 inline const QString EditResultCaption = QStringLiteral("Изменить измерение");
 inline const QString ResultNameLabel = QStringLiteral("Название");
 inline const QString ResultColorLabel = QStringLiteral("Цвет");
+inline const QString AverageCaption = QStringLiteral("Усреднить результат");
+inline const QString AverageNameLabel = QStringLiteral("Новое название");
+inline const QString AverageDeleteLabel = QStringLiteral("Удалить исходные");
 
 // "Удалить \"<name>\"?"
 QString DeleteQuestion(const QString &AName);

@@ -1,0 +1,76 @@
+#include "analysis/ResultAverage.h"
+
+#include "app/AppError.h"
+#include "storage/LSResult.h"
+
+#include <cmath>
+
+const QString TResultAverage::LayoutMismatchMessage =
+    QStringLiteral("Нельзя объединить измерения с разными конфигурациями рефлекторов");
+const QString TResultAverage::OutOfRangeMessage =
+    QStringLiteral("Нельзя объединить измерения: среднее время вне допустимого диапазона");
+
+bool TResultAverage::SameLayout(const TLSResult &A, const TLSResult &B)
+{
+    if (A.ReflectorCount != B.ReflectorCount)
+        return false;
+    for (int i = 0; i < A.SegmentCount(); ++i)
+        if (A.ReflectorDistances[i] != B.ReflectorDistances[i])
+            return false;
+    return true;
+}
+
+std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSResult *> &ASources)
+{
+    if (ASources.empty())
+        return nullptr;
+    auto avg = std::make_unique<TLSResult>();
+    const TAlphaColor ownColor = avg->Color;
+    avg->AssignFrom(*ASources.front());
+    avg->Color = ownColor;
+    const int n = avg->SegmentCount();
+    for (std::size_t k = 1; k < ASources.size(); ++k) {
+        const TLSResult &m = *ASources[k];
+        if (!SameLayout(*avg, m))
+            throw EAppError(LayoutMismatchMessage);
+        for (int i = 0; i < n; ++i)
+            avg->ReflectorTimesMs[i] += m.ReflectorTimesMs[i];
+    }
+    const double count = double(ASources.size());
+    for (int i = 0; i < n; ++i)
+        avg->ReflectorTimesMs[i] /= count;
+    avg->RecalcFinalTimeMs();
+    // Times near the largest double in damaged files would sum to infinity;
+    // such a record could not even be read back.
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(avg->ReflectorTimesMs[i]) || !std::isfinite(avg->ReflectorFinalTimesMs[i]))
+            throw EAppError(OutOfRangeMessage);
+    avg->Active = true;
+    return avg;
+}
+
+QString TResultAverage::DefaultName(const QString &AFirstDescr)
+{
+    return AFirstDescr + QLatin1Char('M');
+}
+
+TResultAverage::TFreeName TResultAverage::FreeName(const QString &AFirstDescr,
+                                                   const std::function<TNameCheck(const QString &)> &ACheck)
+{
+    TFreeName name;
+    name.Name = DefaultName(AFirstDescr);
+    // A list loaded from disk may hold a name the rule refuses; the check
+    // would call it taken, and no suffix could ever make it free.
+    if (!SessionNames::IsValidName(name.Name)) {
+        name.Status = TNameCheck::ncInvalid;
+        return name;
+    }
+    name.Status = ACheck(name.Name);
+    if (name.Status == TNameCheck::ncTaken) {
+        // Suffixes are valid characters, so every candidate stays valid.
+        name.Name = SessionNames::SuffixedFreeName(
+            name.Name, [&ACheck](const QString &AName) { return ACheck(AName) != TNameCheck::ncFree; });
+        name.Status = TNameCheck::ncFree;
+    }
+    return name;
+}

@@ -1,0 +1,191 @@
+#include "analysis/ResultAverage.h"
+#include "app/AppError.h"
+#include "storage/LSResult.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// A run over segments of the given lengths with the given times (ms).
+std::unique_ptr<TLSResult> Run(const QString &ADescr, const QList<double> &ADistances, const QList<double> &ATimes)
+{
+    auto r = std::make_unique<TLSResult>();
+    r->Descr = ADescr;
+    r->ReflectorCount = int(ADistances.size()) + 1;
+    for (qsizetype i = 0; i < ADistances.size(); ++i) {
+        r->ReflectorDistances[i] = ADistances[i];
+        r->ReflectorTimesMs[i] = ATimes.value(i);
+    }
+    r->RecalcFinalTimeMs();
+    return r;
+}
+
+std::vector<const TLSResult *> Pointers(const std::vector<std::unique_ptr<TLSResult>> &ARuns)
+{
+    std::vector<const TLSResult *> list;
+    for (const auto &r : ARuns)
+        list.push_back(r.get());
+    return list;
+}
+
+using TTimes = QList<QList<double>>;
+
+} // namespace
+
+class TestResultAverage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void means_data();
+    void means();
+    void recordOfItsOwn();
+    void layoutMismatch_data();
+    void layoutMismatch();
+    void outOfRange();
+    void noSources();
+    void freeName_data();
+    void freeName();
+};
+
+void TestResultAverage::means_data()
+{
+    QTest::addColumn<TTimes>("runs");
+    QTest::addColumn<QList<double>>("segments");
+    QTest::addColumn<QList<double>>("cumulative");
+
+    QTest::newRow("three runs") << TTimes({{1000, 2000}, {1100, 2100}, {1200, 2200}}) << QList<double>({1100, 2100})
+                                << QList<double>({1100, 3200});
+    QTest::newRow("one run is a copy") << TTimes({{1234.5, 987.25, 3}}) << QList<double>({1234.5, 987.25, 3})
+                                       << QList<double>({1234.5, 2221.75, 2224.75});
+    QTest::newRow("fractions kept") << TTimes({{1000}, {1001}}) << QList<double>({1000.5}) << QList<double>({1000.5});
+    QTest::newRow("a third") << TTimes({{1}, {1}, {2}}) << QList<double>({4.0 / 3.0}) << QList<double>({4.0 / 3.0});
+}
+
+void TestResultAverage::means()
+{
+    QFETCH(TTimes, runs);
+    QFETCH(QList<double>, segments);
+    QFETCH(QList<double>, cumulative);
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    QList<double> distances(segments.size(), 5.0);
+    for (qsizetype k = 0; k < runs.size(); ++k)
+        sources.push_back(Run(QStringLiteral("R%1").arg(k), distances, runs[k]));
+    const std::unique_ptr<TLSResult> avg = TResultAverage::Average(Pointers(sources));
+    QVERIFY(avg);
+    QCOMPARE(avg->ReflectorCount, int(segments.size()) + 1);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        QCOMPARE(avg->ReflectorDistances[i], 5.0);
+        QCOMPARE(avg->ReflectorTimesMs[i], segments[i]);
+        QCOMPARE(avg->ReflectorFinalTimesMs[i], cumulative[i]);
+    }
+    QCOMPARE(avg->FinalTimeMs, cumulative.last());
+}
+
+void TestResultAverage::recordOfItsOwn()
+{
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    sources.push_back(Run(QStringLiteral("Первый"), {5, 7.5}, {1000, 2000}));
+    sources.push_back(Run(QStringLiteral("Второй"), {5, 7.5}, {3000, 4000}));
+    QSet<TAlphaColor> colors;
+    for (auto &s : sources) {
+        s->Active = false;
+        colors.insert(s->Color);
+    }
+    const std::unique_ptr<TLSResult> avg = TResultAverage::Average(Pointers(sources));
+    QCOMPARE(avg->Descr, QStringLiteral("Первый"));
+    QVERIFY(avg->Active);
+    QVERIFY(!colors.contains(avg->Color));
+    QCOMPARE(avg->ReflectorDistances[1], 7.5);
+    // The sources stay as they were.
+    QCOMPARE(sources[0]->ReflectorTimesMs[0], 1000.0);
+    QCOMPARE(sources[1]->FinalTimeMs, 7000.0);
+    QVERIFY(!sources[0]->Active);
+}
+
+void TestResultAverage::layoutMismatch_data()
+{
+    QTest::addColumn<QList<double>>("second");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("same layout") << QList<double>({5, 5}) << true;
+    QTest::newRow("one reflector more") << QList<double>({5, 5, 5}) << false;
+    QTest::newRow("one reflector less") << QList<double>({5}) << false;
+    QTest::newRow("a length differs") << QList<double>({5, 5.001}) << false;
+}
+
+void TestResultAverage::layoutMismatch()
+{
+    QFETCH(QList<double>, second);
+    QFETCH(bool, accepted);
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    sources.push_back(Run(QStringLiteral("A"), {5, 5}, {1000, 1000}));
+    sources.push_back(Run(QStringLiteral("B"), {5, 5}, {1000, 1000}));
+    sources.push_back(Run(QStringLiteral("C"), second, {1300, 1300, 1300}));
+    QCOMPARE(TResultAverage::SameLayout(*sources[0], *sources[2]), accepted);
+    if (accepted) {
+        QCOMPARE(TResultAverage::Average(Pointers(sources))->FinalTimeMs, 2200.0);
+        return;
+    }
+    try {
+        TResultAverage::Average(Pointers(sources));
+        QFAIL("different layouts were averaged");
+    } catch (const EAppError &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Нельзя объединить измерения с разными конфигурациями рефлекторов"));
+    }
+    QCOMPARE(sources[0]->ReflectorTimesMs[0], 1000.0);
+}
+
+void TestResultAverage::outOfRange()
+{
+    // Each time can be read from a file; their sum cannot be represented.
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    sources.push_back(Run(QStringLiteral("A"), {5}, {1.5e308}));
+    sources.push_back(Run(QStringLiteral("B"), {5}, {1.5e308}));
+    QVERIFY_THROWS_EXCEPTION(EAppError, TResultAverage::Average(Pointers(sources)));
+}
+
+void TestResultAverage::noSources()
+{
+    QVERIFY(!TResultAverage::Average({}));
+}
+
+void TestResultAverage::freeName_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("free") << "Изм_01" << QStringList() << "Изм_01M" << true;
+    QTest::newRow("taken") << "Изм_01" << QStringList({"Изм_01M"}) << "Изм_01M_1" << true;
+    QTest::newRow("suffixes taken") << "Изм_01" << QStringList({"Изм_01M", "Изм_01M_1", "Изм_01M_2"})
+                                    << "Изм_01M_3" << true;
+    QTest::newRow("empty run name") << "" << QStringList() << "M" << true;
+    // A file named so on another system: no suffix makes it valid, and the
+    // search must not run on for ever.
+    QTest::newRow("invalid run name, listed") << "a:b" << QStringList({"a:bM"}) << "a:bM" << false;
+    QTest::newRow("invalid run name") << "a*" << QStringList() << "a*M" << false;
+}
+
+void TestResultAverage::freeName()
+{
+    QFETCH(QString, first);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    // Judged like the store: a listed name is taken, then the name rule.
+    const auto check = [&taken](const QString &AName) {
+        if (taken.contains(AName))
+            return TNameCheck::ncTaken;
+        return SessionNames::IsValidName(AName) ? TNameCheck::ncFree : TNameCheck::ncInvalid;
+    };
+    const TResultAverage::TFreeName free = TResultAverage::FreeName(first, check);
+    QCOMPARE(free.Name, name);
+    QCOMPARE(free.Status, valid ? TNameCheck::ncFree : TNameCheck::ncInvalid);
+    QCOMPARE(TResultAverage::DefaultName(first), first + QLatin1Char('M'));
+}
+
+QTEST_GUILESS_MAIN(TestResultAverage)
+#include "tst_ResultAverage.moc"
