@@ -1,7 +1,7 @@
 #include "analysis/MotionCurves.h"
 
-#include "app/AppError.h"
-#include "app/Rounding.h"
+#include "base/AppError.h"
+#include "base/Rounding.h"
 #include "storage/LSResult.h"
 
 #include <algorithm>

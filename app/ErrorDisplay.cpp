@@ -1,6 +1,6 @@
 #include "app/ErrorDisplay.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "dialogs/IDialogService.h"
 
 TErrorDisplay::TErrorDisplay(IDialogService &ADialogs)

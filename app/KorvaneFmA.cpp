@@ -2,9 +2,11 @@
 
 #include "analysis/ResultAverage.h"
 #include "analysis/ResultOrder.h"
-#include "app/AppError.h"
 #include "app/IDataFolders.h"
-#include "app/ScopeExit.h"
+#include "app/SessionTexts.h"
+#include "base/AppError.h"
+#include "base/Named.h"
+#include "base/ScopeExit.h"
 #include "device/CommandSender.h"
 #include "device/DeviceLineInterpreter.h"
 #include "device/DeviceProtocol.h"
@@ -21,6 +23,7 @@
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/TimeMeter.h"
+#include "view/DebugMemo.h"
 #include "view/ReflectorIndicatorPanel.h"
 #include "view/ResultIndicator.h"
 #include "view/TreeNode.h"
@@ -50,6 +53,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -70,26 +74,6 @@ protected:
         p.drawEllipse(QRect((width() - side) / 2, (height() - side) / 2, side, side));
     }
 };
-
-// Keeps the bar from repainting while its buttons change, also on error.
-class TUpdateBracket
-{
-public:
-    explicit TUpdateBracket(QWidget *AWidget) : FWidget(AWidget) { FWidget->setUpdatesEnabled(false); }
-    ~TUpdateBracket() { FWidget->setUpdatesEnabled(true); }
-    TUpdateBracket(const TUpdateBracket &) = delete;
-    TUpdateBracket &operator=(const TUpdateBracket &) = delete;
-
-private:
-    QWidget *FWidget;
-};
-
-template <typename T>
-T *Named(T *AWidget, const char *AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
 
 QToolButton *ToolButton(QWidget *AParent, const char *AName, const QString &AText, const QString &AHint = QString())
 {
@@ -383,7 +367,8 @@ void TfmKorvane::FormCreate()
         FIndicator = new TReflectorIndicator(this);
         connect(FIndicator, &TReflectorIndicator::Changed, this, &TfmKorvane::IndicatorChanged);
         IReflectorPassHost &host = *this;
-        IDebugLog &log = *this;
+        FDebugMemo = std::make_unique<TDebugMemo>(*m1);
+        IDebugLog &log = *FDebugMemo;
         IFeedbackSignals &feedback = *this;
         FPassProcessor = std::make_unique<TReflectorPassProcessor>(FRun, *FSettings, *FTimeMeter, *FIndicator, host,
                                                                    log, feedback, *FDlgASyncService, *FEnv.Clock);
@@ -426,9 +411,19 @@ void TfmKorvane::InitWorkspace()
         PlayBeepError();
         throw EFileError(QStringLiteral("Не удалось создать рабочую папку"));
     }
-    FSettings->Load();
+    // A settings file that could not be read whole does not stop start-up:
+    // what was read is applied and the sessions are listed, and the error is
+    // shown once, by the caller, afterwards.
+    std::exception_ptr loadError;
+    try {
+        FSettings->Load();
+    } catch (const EAppError &) {
+        loadError = std::current_exception();
+    }
     ApplySettings();
     ListSessions();
+    if (loadError)
+        std::rethrow_exception(loadError);
 }
 
 void TfmKorvane::ApplySettings()
@@ -461,7 +456,9 @@ void TfmKorvane::FormDestroy() noexcept
 
 void TfmKorvane::UpdateForm()
 {
-    TUpdateBracket bracket(FlowLayoutTop);
+    // The bar does not repaint while its buttons change, also on error.
+    FlowLayoutTop->setUpdatesEnabled(false);
+    TScopeExit bracket([this] { FlowLayoutTop->setUpdatesEnabled(true); });
     FlowLayoutTopLayout->removeWidget(btConnect);
     FlowLayoutTopLayout->insertWidget(0, btConnect, 0, Qt::AlignTop);
     const bool active = IsBTConnectionActive();
@@ -530,7 +527,9 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
         default:
             break;
         }
-    } else if (AWatched == Label5 && AEvent->type() == QEvent::MouseButtonPress) {
+    } else if (AWatched == Label5
+               && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
+        // The second press of a quick pair comes as a double click.
         Label5MouseDown();
         return true;
     } else if ((AWatched == pnlResultIndicator || AWatched == lResultIndicator) && AEvent->type() == QEvent::MouseButtonPress) {
@@ -557,6 +556,10 @@ void TfmKorvane::ToggleDebugMode()
     m1->setVisible(visible);
     Chart1Resize();
     btState->setVisible(visible);
+    // A manager made before shows its discovery log from its next opening
+    // (one made later takes the flag when it is made).
+    if (FfmDeviceConnect)
+        FfmDeviceConnect->SetShowDebugLog(visible);
     chkProbe->setChecked(false);
     chkProbe->setVisible(visible);
     tmProbe->stop();
@@ -698,11 +701,13 @@ void TfmKorvane::Start()
     FRun.FMeasureStart = FEnv.Clock->TickMs();
     if (!IsBTConnectionActive())
         return;
+    // The run's record comes first: its reflector count, not the settings',
+    // sizes the indicator and ends the run.
+    FRun.currRes = NewResult();
     pnlIndicator->show();
     pnlIndicator->raise();
     BuildReflectorIndicator();
     try {
-        FRun.currRes = NewResult();
         FRun.FNeedStop = false;
         FRun.FMeasureSuccesful = false;
         // Lines that arrive while the start command goes out are ignored.
@@ -712,6 +717,8 @@ void TfmKorvane::Start()
         eName->setEnabled(false);
         btSession->setEnabled(false);
         FfmDeviceConnect->Joiner().ClearCurrentPacket();
+        FRun.FSendingStart = true;
+        TScopeExit sent([this] { FRun.FSendingStart = false; });
         SendBTCommand(TDeviceProtocol::StartCommand(*FSettings));
         FRun.FMode = TLSMode::lsmMeasure;
         FTimeMeter->Start();
@@ -738,8 +745,17 @@ void TfmKorvane::Stop(bool ASendSopCommand)
     pnlIndicator->hide();
 }
 
+bool TfmKorvane::SendInProgress() const
+{
+    return FfmDeviceConnect && FfmDeviceConnect->Sender().IsSending();
+}
+
 void TfmKorvane::Timer1Timer()
 {
+    // A tick that comes during a pause of a send waits for the next one: no
+    // run is started or stopped in the middle of a command.
+    if (SendInProgress())
+        return;
     // A start request is served before a stop request of the same tick.
     if (FRun.FNeedStart) {
         FRun.FNeedStart = false;
@@ -800,8 +816,9 @@ void TfmKorvane::chkProbeChange()
 
 void TfmKorvane::tmProbeTimer()
 {
-    // A tick while the connection window it opened is still shown waits.
-    if (FConnecting)
+    // A tick while the connection window it opened is still shown, or
+    // during a pause of a send, waits.
+    if (FConnecting || SendInProgress())
         return;
     FErrors.Guard([this] {
         if (EnsureBTConnection())
@@ -841,7 +858,11 @@ void TfmKorvane::RegisterReflectorPass(double ADeviceTime)
 
 void TfmKorvane::BuildReflectorIndicator()
 {
-    if (FSettings)
+    // One circle per reflector of the run in progress; a count changed in
+    // the settings meanwhile shows from the next run.
+    if (FRun.currRes)
+        FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FRun.currRes->ReflectorCount);
+    else if (FSettings)
         FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FSettings->ReflectorCount);
 }
 
@@ -867,21 +888,6 @@ bool TfmKorvane::IsProbeChecked()
 void TfmKorvane::SetResultIndicatorText(const QString &AText)
 {
     lResultIndicator->setText(AText);
-}
-
-int TfmKorvane::LineCount() const
-{
-    return m1->document()->isEmpty() ? 0 : m1->document()->blockCount();
-}
-
-void TfmKorvane::Clear()
-{
-    m1->clear();
-}
-
-void TfmKorvane::Append(const QString &ALine)
-{
-    m1->appendPlainText(ALine);
 }
 
 // ---------------------------------------------------------------------------
@@ -952,7 +958,15 @@ void TfmKorvane::DoFinish()
 
 void TfmKorvane::SaveResult(const TLSResult &R)
 {
+    RequireSession();
     FStore->SaveResult(CurrentSession(), R);
+}
+
+void TfmKorvane::RequireSession() const
+{
+    // A run's file lives in a session's folder, never in the sessions root.
+    if (cbSession->currentIndex() < 0)
+        throw EAppError(SessionTexts::NoSession);
 }
 
 QString TfmKorvane::CurrentSession() const
@@ -1010,6 +1024,12 @@ void TfmKorvane::ListSessions()
     cbSession->clear();
     cbSession->addItems(FStore->ListSessions());
     cbSession->setCurrentIndex(-1);
+    // No session is selected now, so no session's runs stay listed: an edit,
+    // a deletion or an indicator click would act outside any session.
+    SetListMultiselect(false);
+    ClearResults();
+    ClearReflectorStat();
+    RedrawResults();
 }
 
 void TfmKorvane::cbSessionChange()
@@ -1189,6 +1209,7 @@ int TfmKorvane::IndexOfResult(const TLSResult *R) const
 
 void TfmKorvane::DeleteResult(TLSResult *R)
 {
+    RequireSession();
     const int idx = IndexOfResult(R);
     if (idx < 0)
         return;
@@ -1295,6 +1316,7 @@ void TfmKorvane::EditActionClosed(TfmDlgInput *ADialog, int AModalResult)
             return;
         if (!SessionNames::SameIgnoringAsciiCase(newName, r->Descr) && !CheckNewResultName(newName, true))
             return;
+        RequireSession();
         auto n = std::make_unique<TLSResult>();
         n->AssignFrom(*r);
         n->Descr = newName;

@@ -4,7 +4,6 @@
 #include "analysis/ReflectorStat.h"
 #include "app/ErrorDisplay.h"
 #include "app/KorvaneEnvironment.h"
-#include "device/IDebugLog.h"
 #include "sound/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "timing/IReflectorPassHost.h"
@@ -38,6 +37,7 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TDebugMemo;
 class TDeviceLineInterpreter;
 class TLSSettings;
 class TReflectorIndicator;
@@ -50,7 +50,6 @@ class TTimeMeter;
 // the current and last saved measurement.
 class TfmKorvane : public QMainWindow,
                    private IReflectorPassHost,
-                   private IDebugLog,
                    private IFeedbackSignals
 {
     Q_OBJECT
@@ -73,6 +72,8 @@ public:
     void UpdateFormAsync();
     void SendBTCommand(const QString &ACommand);
     void SendBTCommandAsync(const QString &ACommand) override;
+    // A command is going out to the device; the timers wait for its end.
+    bool SendInProgress() const;
 
     // The device's text and reflector passes.
     void OnBTData(const QString &AValue);
@@ -187,6 +188,8 @@ private:
     void ToggleDebugMode();
     void Chart1Resize();
     void IndicatorChanged();
+    // Raises the "choose a session" error when no session is selected.
+    void RequireSession() const;
     // Position of R in FSerList; -1 when it is not there.
     int IndexOfResult(const TLSResult *R) const;
     // The generated name of an average of runs whose first is named AFirstDescr.
@@ -195,10 +198,6 @@ private:
     // IReflectorPassHost
     bool IsProbeChecked() override;
     void SetResultIndicatorText(const QString &AText) override;
-    // IDebugLog: the memo m1
-    int LineCount() const override;
-    void Clear() override;
-    void Append(const QString &ALine) override;
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -217,6 +216,8 @@ private:
     // The connection window is open: a probe tick must not open another.
     bool FConnecting = false;
     TReflectorIndicator *FIndicator = nullptr; // owned by the window
+    // The debug memo m1 as the line handling and the pass processing log to it.
+    std::unique_ptr<TDebugMemo> FDebugMemo;
     std::unique_ptr<TDeviceLineInterpreter> FLineInterpreter;
     std::unique_ptr<TReflectorPassProcessor> FPassProcessor;
     std::vector<std::unique_ptr<TLSResult>> FSerList;

@@ -9,7 +9,7 @@
 #include "sound/SystemSound.h"
 #include "timing/SystemClock.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QApplication>
 #include <QBluetoothLocalDevice>

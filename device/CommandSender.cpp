@@ -1,5 +1,7 @@
 #include "device/CommandSender.h"
 
+#include "base/ScopeExit.h"
+
 #include "device/DeviceProtocol.h"
 #include "device/IDeviceLink.h"
 #include "timing/IClock.h"
@@ -22,13 +24,16 @@ void TCommandSender::SendCommand(const QString &ACommand)
 {
     if (!FLink.IsWritable())
         return;
-    struct TSendingScope
-    {
-        bool &flag;
-        bool previous;
-        explicit TSendingScope(bool &AFlag) : flag(AFlag), previous(AFlag) { flag = true; }
-        ~TSendingScope() { flag = previous; }
-    } sending(FSending);
+    // A "STOP" still queued (the one a finish queues) would disarm the run
+    // this command arms.
+    if (TDeviceProtocol::IsStartCommand(ACommand)) {
+        FAsyncCmdQueue.removeAll(TDeviceProtocol::StopCommand);
+        if (FAsyncCmdQueue.isEmpty())
+            FTimer->Stop();
+    }
+    const bool wasSending = FSending;
+    FSending = true;
+    TScopeExit sent([this, wasSending] { FSending = wasSending; });
 
     if (!FRxNotificationSet) {
         FLink.RequestRxNotifications();
@@ -57,7 +62,7 @@ void TCommandSender::SendCommandAsync(const QString &ACommand)
 
 void TCommandSender::tmCommandAsyncTimer()
 {
-    if (FSending)
+    if (IsSending())
         return;
     if (!FAsyncCmdQueue.isEmpty())
         SendCommand(FAsyncCmdQueue.takeFirst());

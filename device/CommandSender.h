@@ -27,7 +27,8 @@ public:
 
     // Sends ACommand now and returns when every write and pause is done.
     // The first command after a reset first asks for RX notifications.
-    // Without a writable link nothing is sent.
+    // A start command first drops every "STOP" still queued. Without a
+    // writable link nothing is sent.
     void SendCommand(const QString &ACommand);
     // Queues ACommand; it leaves on a later tick, oldest first.
     void SendCommandAsync(const QString &ACommand);
@@ -43,6 +44,11 @@ public:
 
     void SetTxCommandEndTag(const QString &ATag) { FTxCommandEndTag = ATag; }
     const QString &TxCommandEndTag() const { return FTxCommandEndTag; }
+
+    // A command is going out: its writes and pauses are under way. Whatever
+    // runs during a pause (a timer, a device event) must leave the link and
+    // the run alone until the send has returned.
+    bool IsSending() const { return FSending; }
 
     const QStringList &AsyncCmdQueue() const { return FAsyncCmdQueue; }
     ITimer &tmCommandAsync() { return *FTimer; }

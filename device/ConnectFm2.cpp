@@ -1,5 +1,6 @@
 #include "device/ConnectFm2.h"
 
+#include "base/Named.h"
 #include "device/QtBleComponent.h"
 #include "timing/QtTimer.h"
 
@@ -11,18 +12,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-template <class T> T *Named(T *AObject, const char *AName)
-{
-    AObject->setObjectName(QString::fromLatin1(AName));
-    return AObject;
-}
-}
+#include <QWindow>
 
 TfmConnect::TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADialogs, IClock &AClock,
-                       QWidget *AParent)
-    : QDialog(AParent), FClock(AClock), FBle(std::move(ABle))
+                       QWidget *AShownOver)
+    : QDialog(nullptr), FShownOver(AShownOver), FClock(AClock), FBle(std::move(ABle))
 {
     setObjectName(QStringLiteral("fmConnect"));
     setModal(true);
@@ -103,6 +97,11 @@ bool TfmConnect::Execute(const QString &ADeviceNamePattern, const QString &AServ
                          const QString &ATxCharacteristicUuid, const QString &ARxCharacteristicUuid)
 {
     FSteps->BeginExecute(FBle.get(), ADeviceNamePattern, AServiceUuid, ATxCharacteristicUuid, ARxCharacteristicUuid);
+    // Placed and kept over the main window, which is not its parent.
+    if (FShownOver && FShownOver->window()->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(FShownOver->window()->windowHandle());
+    }
     exec();
     // The link made here is kept: no new permission request, no new scan.
     return FSteps->Result();
@@ -169,8 +168,8 @@ void TfmConnect::SetCaption(const QString &ACaption)
     setWindowTitle(ACaption);
 }
 
-std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AParentWindow, IDialogService &ADialogs,
+std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AMainWindow, IDialogService &ADialogs,
                                                             IClock &AClock)
 {
-    return std::make_unique<TfmConnect>(std::make_unique<TQtBleComponent>(), ADialogs, AClock, AParentWindow);
+    return std::make_unique<TfmConnect>(std::make_unique<TQtBleComponent>(), ADialogs, AClock, AMainWindow);
 }

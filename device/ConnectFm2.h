@@ -5,6 +5,7 @@
 #include "device/LinkPacingClock.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -23,11 +24,15 @@ class QWidget;
 // matches the glide tester, and afterwards the object that holds the link.
 class TfmConnect final : public QDialog, public IConnectionManager, public IConnectView
 {
+    Q_OBJECT
+
 public:
     // The window owns ABle (the Bluetooth LE component it drives); ADialogs
-    // and AClock (for the tick) must outlive it.
+    // and AClock (for the tick) must outlive it. It is shown over
+    // AShownOver (may be null), which does not own it: whoever makes it
+    // holds it.
     TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADialogs, IClock &AClock,
-               QWidget *AParent = nullptr);
+               QWidget *AShownOver = nullptr);
     ~TfmConnect() override;
 
     // IConnectionManager
@@ -66,12 +71,14 @@ private:
     void Log(const QString &ALine) override;
     void SetCaption(const QString &ACaption) override;
 
+    QPointer<QWidget> FShownOver;
     TLinkPacingClock FClock;
     std::unique_ptr<IBleComponent> FBle;
     std::unique_ptr<TConnectionSteps> FSteps;
     bool FFillingList = false;
 };
 
-// The real connection manager over Qt Bluetooth, for the program entry.
-std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AParentWindow, IDialogService &ADialogs,
+// The real connection manager over Qt Bluetooth, for the program entry:
+// shown over AMainWindow, owned by the pointer returned.
+std::unique_ptr<IConnectionManager> MakeBluetoothConnection(QWidget *AMainWindow, IDialogService &ADialogs,
                                                             IClock &AClock);

@@ -159,7 +159,9 @@ void TConnectionSteps::btExitClick()
 
 void TConnectionSteps::tm1Timer()
 {
-    if (FDisconnectPending) {
+    // A lost link is told to the main window only outside a send, so that
+    // no run is stopped in the middle of one.
+    if (FDisconnectPending && !FSender.IsSending()) {
         FDisconnectPending = false;
         NotifyMasterDisconnect();
     }
@@ -401,7 +403,7 @@ void TConnectionSteps::bleDisconnect()
         FinishWithError(QStringLiteral("Не удалось обнаружить сервисы устройства"));
     } else if (step == TConnectionStep::csDeviceConnecting) {
         FinishWithError(QStringLiteral("Устройство разорвало соединение"));
-    } else if (FClock.InPause()) {
+    } else if (FSender.IsSending()) {
         // Inside a send: the link is already unwritable, so the rest of the
         // command is dropped; the main window hears of it once the send has
         // returned.

@@ -157,8 +157,8 @@ private:
     QString FLocationPermission; // none needed on desktop platforms
     QList<TDeviceEntry> FEntries; // cbDevice
     int FSelectedEntry = -1;
-    // A disconnect seen inside a send waits for the next tick, so that the
-    // run is not stopped in the middle of the send.
+    // A disconnect seen inside a send waits for a tick after the send, so
+    // that the run is not stopped in the middle of it.
     bool FDisconnectPending = false;
     TPacketJoiner FJoiner;
     TCommandSender FSender;

@@ -32,7 +32,9 @@ void TDeviceLineInterpreter::OnBTData(const QString &AValue)
                 FDialogs.MessageDialogAsync(DeviceErrorMessage(line), TMsgDlgType::mtInformation,
                                             TMsgDlgButtons::mbOK);
             if (line.startsWith(QLatin1String("#CMD:BTN1"))) {
-                if (FRun.FMode != TLSMode::lsmIdle)
+                // A press while the start command goes out stops that run
+                // rather than starting it again.
+                if (FRun.FMode != TLSMode::lsmIdle || FRun.FSendingStart)
                     FRun.FNeedStop = true;
                 else
                     FRun.FNeedStart = true;

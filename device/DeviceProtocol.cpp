@@ -27,3 +27,8 @@ QString TDeviceProtocol::StartCommand(int AMinSensorValue, int AMaxSensorValue, 
         .arg(QString::number(AMinSensorValue), QString::number(AMaxSensorValue), QString::number(AMinFluxValue),
              QString::number(AMaxFluxValue));
 }
+
+bool TDeviceProtocol::IsStartCommand(const QString &ACommand)
+{
+    return ACommand == QLatin1String("START") || ACommand.startsWith(QLatin1String("START "));
+}

@@ -32,4 +32,7 @@ public:
     // decimal integers joined by "," (e.g. "START 1,50,1100,9000").
     static QString StartCommand(const TLSSettings &ASettings);
     static QString StartCommand(int AMinSensorValue, int AMaxSensorValue, int AMinFluxValue, int AMaxFluxValue);
+    // ACommand arms the device (a start command, with or without its
+    // parameters).
+    static bool IsStartCommand(const QString &ACommand);
 };

@@ -13,15 +13,7 @@ void TLinkPacingClock::SleepMs(int AMs)
         FBase.SleepMs(AMs);
         return;
     }
-    struct TDepth
-    {
-        int &depth;
-        explicit TDepth(int &ADepth) : depth(ADepth) { ++depth; }
-        ~TDepth() { --depth; }
-    } depth(FDepth);
-
-    constexpr QEventLoop::ProcessEventsFlags flags =
-        QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
+    constexpr QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {

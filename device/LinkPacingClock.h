@@ -6,9 +6,10 @@
 // queued GATT request on the air only after the event loop has handled the
 // reply to the previous one, so a pause that blocked the thread would hold
 // the pieces of a command back and let them leave in a burst. A pause here
-// keeps serving the events the link needs (D-Bus replies and signals,
-// notifications, painting) but no user input and no timer: no button and
-// no timer-driven step can start or stop a run in the middle of a send.
+// keeps serving events (D-Bus replies and signals, notifications, timers,
+// painting) but no user input, which waits for the end of the send. Timers
+// that could start or stop a run check the command sender's IsSending()
+// and wait for a tick after the send.
 class TLinkPacingClock final : public IClock
 {
 public:
@@ -18,10 +19,6 @@ public:
     quint32 TickMs() override { return FBase.TickMs(); }
     void SleepMs(int AMs) override;
 
-    // True while a pause runs (events seen now come from inside a send).
-    bool InPause() const { return FDepth > 0; }
-
 private:
     IClock &FBase;
-    int FDepth = 0;
 };

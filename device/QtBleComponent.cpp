@@ -1,5 +1,7 @@
 #include "device/QtBleComponent.h"
 
+#include "base/ScopeExit.h"
+
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothUuid>
 #include <QLowEnergyController>
@@ -44,9 +46,11 @@ void TQtBleComponent::Enable()
         return;
     FAgent = new QBluetoothDeviceDiscoveryAgent(this);
     connect(FAgent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &TQtBleComponent::DeviceDiscovered);
-    connect(FAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] { Emit(OnEndDiscoverDevices); });
+    connect(FAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &TQtBleComponent::ScanFinished);
     connect(FAgent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
             [this](QBluetoothDeviceDiscoveryAgent::Error) {
+                if (FRefreshing)
+                    return; // the refresh keeps what the scan found
                 if (FStartingScan) {
                     FScanFailed = true;
                     return;
@@ -70,13 +74,45 @@ bool TQtBleComponent::StartDiscovery(int ATimeoutMs)
     return !FScanFailed && FAgent->error() == QBluetoothDeviceDiscoveryAgent::NoError;
 }
 
+void TQtBleComponent::ScanFinished()
+{
+    if (FRefreshing)
+        return; // the end of the refresh pass itself
+    RefreshDiscoveredDevices();
+    Emit(OnEndDiscoverDevices);
+}
+
+void TQtBleComponent::RefreshDiscoveredDevices()
+{
+    // Qt's BlueZ backend reports a device once, under the name BlueZ gave it
+    // then; a name that comes later in the scan response (BlueZ shows the
+    // address until then) is neither reported nor signalled while a scan
+    // with a time-out runs. A new start of the agent takes its list from
+    // BlueZ's objects, which hold the name by now: it reports every device
+    // at once, and is stopped again right after. Where a start reports
+    // nothing at once, nothing changes.
+    FRefreshing = true;
+    TScopeExit refreshed([this] { FRefreshing = false; });
+    FAgent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    if (FAgent->isActive())
+        FAgent->stop();
+}
+
 void TQtBleComponent::DeviceDiscovered(const QBluetoothDeviceInfo &AInfo)
 {
     if (!(AInfo.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
         return;
-    for (const QBluetoothDeviceInfo &known : std::as_const(FDevices))
-        if (known.address() == AInfo.address())
-            return;
+    // A repeated report of a known address replaces its entry; the list is
+    // walked again when the name has changed.
+    for (QBluetoothDeviceInfo &known : FDevices) {
+        if (known.address() != AInfo.address())
+            continue;
+        const bool renamed = known.name() != AInfo.name();
+        known = AInfo;
+        if (renamed)
+            Emit(OnDiscoverLEDevice);
+        return;
+    }
     FDevices.append(AInfo);
     Emit(OnDiscoverLEDevice);
 }

@@ -40,6 +40,9 @@ private:
     };
 
     void DeviceDiscovered(const QBluetoothDeviceInfo &AInfo);
+    void ScanFinished();
+    // Reads the devices' present names before the scan is judged.
+    void RefreshDiscoveredDevices();
     void ControllerDiscoveryFinished();
     void ServiceStateChanged();
     void DropController();
@@ -49,6 +52,7 @@ private:
     QList<QBluetoothDeviceInfo> FDevices;
     bool FStartingScan = false;
     bool FScanFailed = false;
+    bool FRefreshing = false;
     QLowEnergyController *FController = nullptr; // child, released with deleteLater
     bool FStartingConnect = false;
     bool FConnectFailed = false;

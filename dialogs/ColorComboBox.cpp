@@ -20,11 +20,6 @@ QIcon Swatch(TAlphaColor AColor)
     return QIcon(pm);
 }
 
-QString Capitalized(const QString &ALower)
-{
-    return ALower.left(1).toUpper() + ALower.mid(1);
-}
-
 } // namespace
 
 TColorComboBox::TColorComboBox(QWidget *AParent)
@@ -34,7 +29,7 @@ TColorComboBox::TColorComboBox(QWidget *AParent)
     for (const QString &name : TColorText::KeywordNames()) {
         TAlphaColor c = 0;
         if (TColorText::TryKeywordColor(name, c))
-            AddEntry(count(), Capitalized(name), c, false);
+            AddEntry(count(), TColorText::KeywordText(name), c, false);
     }
     if (count() > 0) {
         setCurrentIndex(0);

@@ -1,6 +1,8 @@
 #include "dialogs/SettingsFm.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
+#include "base/Named.h"
+#include "base/ScopeExit.h"
 #include "sound/IShell.h"
 #include "sound/OpenViewUrl.h"
 #include "storage/LSUtils.h"
@@ -33,13 +35,6 @@ namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kValueColumn = 1;
-
-template <typename T>
-T *Named(T *AWidget, const char *AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
 
 QSpinBox *NumberField(QWidget *AParent, const char *AName, int AMin, int AMax)
 {
@@ -264,19 +259,20 @@ void TfmSettings::BuildLayout()
 
 QString TfmSettings::FormatLength(double AValue)
 {
+    // The files keep three decimals; a length is shown with all of them
+    // that it uses, and never with fewer than two.
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(AValue, 'f', 2);
+    QString text = locale.toString(AValue, 'f', 3);
+    if (text.endsWith(locale.zeroDigit()))
+        text.chop(locale.zeroDigit().size());
+    return text;
 }
 
 bool TfmSettings::Execute(TLSSettings &ASettings)
 {
     // The caller's record is referred to only while the window runs.
-    struct TRelease
-    {
-        TLSSettings *&settings;
-        ~TRelease() { settings = nullptr; }
-    } release{FSettings};
+    TScopeExit release([this] { FSettings = nullptr; });
 
     FResult = false;
     FSettings = &ASettings;
@@ -294,16 +290,11 @@ bool TfmSettings::Execute(TLSSettings &ASettings)
 
 void TfmSettings::FillControls()
 {
-    struct TUnlock
-    {
-        TfmSettings *form;
-        ~TUnlock()
-        {
-            form->ApplyProMode();
-            form->FLock = false;
-        }
-    } unlock{this};
     FLock = true;
+    TScopeExit unlock([this] {
+        ApplyProMode();
+        FLock = false;
+    });
 
     lPath->setText(QDir::toNativeSeparators(Master.DataPath));
     Label10->setToolTip(Master.HelpUrl);
@@ -358,12 +349,8 @@ void TfmSettings::eReflectorCountChange()
 {
     if (FLock)
         return;
-    struct TUnlock
-    {
-        bool &lock;
-        ~TUnlock() { lock = false; }
-    } unlock{FLock};
     FLock = true;
+    TScopeExit unlock([this] { FLock = false; });
 
     // Lengths typed so far stay with their rows, also with rows that a
     // smaller count hides for a while.
@@ -398,6 +385,10 @@ void TfmSettings::ReadControls()
     for (int r = 0; r < segments; ++r) {
         const QTableWidgetItem *item = sgReflectors->item(r, kValueColumn);
         const QString text = item ? item->text() : QString();
+        // A length whose text is still the one shown for it was not edited:
+        // it keeps its stored value, not the rounded text.
+        if (text == FormatLength(s.ReflectorDistances[r]))
+            continue;
         double length = 0.0;
         if (!TValueText::TryReadNumber(text, length))
             throw EConvertError(QStringLiteral("Длина участка %1: \"%2\" не является числом").arg(SegmentName(r), text));
@@ -456,7 +447,9 @@ void TfmSettings::Label10Click()
 
 bool TfmSettings::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if ((AWatched == Label6 || AWatched == Label7) && AEvent->type() == QEvent::MouseButtonPress) {
+    if ((AWatched == Label6 || AWatched == Label7)
+        && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
+        // The second press of a quick pair comes as a double click.
         Label7MouseDown();
     } else if (AWatched == Label10 && AEvent->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(AEvent);

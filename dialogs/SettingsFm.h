@@ -63,7 +63,9 @@ public:
     // ASettings is touched.
     bool Execute(TLSSettings &ASettings);
 
-    // The segment length as the grid shows it: "0.00", locale's separator.
+    // The segment length as the grid shows it: two or three decimals (as
+    // many as the length uses of the three the files keep), locale's
+    // separator.
     static QString FormatLength(double AValue);
 
     // Set by the opener before Execute.

@@ -1,6 +1,7 @@
 #include "dialogs/dlgInputFm.h"
 
-#include "app/Rounding.h"
+#include "base/Named.h"
+#include "base/Rounding.h"
 #include "dialogs/ColorComboBox.h"
 #include "dialogs/IDialogService.h"
 
@@ -18,13 +19,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T>
-T *Named(T *AWidget, const char *AName)
-{
-    AWidget->setObjectName(QString::fromLatin1(AName));
-    return AWidget;
-}
 
 constexpr int kLabelWidth = 150;
 

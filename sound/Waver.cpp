@@ -1,6 +1,6 @@
 #include "sound/Waver.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
 #include "storage/ColorText.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/ValueText.h"
 
 #include <QColor>
@@ -40,12 +40,13 @@ const TKeywordTable &Table()
     return table;
 }
 
-QString Capitalized(const QString &ALower)
-{
-    return ALower.left(1).toUpper() + ALower.mid(1);
-}
-
 } // namespace
+
+QString TColorText::KeywordText(const QString &AKeyword)
+{
+    const QString lower = AKeyword.toLower();
+    return lower.left(1).toUpper() + lower.mid(1);
+}
 
 const QStringList &TColorText::KeywordNames()
 {
@@ -67,7 +68,7 @@ QString TColorText::FormatColor(TAlphaColor AColor)
     const auto &t = Table();
     const auto it = t.byValue.constFind(AColor);
     if (it != t.byValue.constEnd())
-        return Capitalized(it.value());
+        return KeywordText(it.value());
     if (AColor == 0)
         return QStringLiteral("Null");
     return QStringLiteral("#%1").arg(AColor, 8, 16, QLatin1Char('0')).toUpper();

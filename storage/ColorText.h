@@ -19,6 +19,8 @@ public:
     static TAlphaColor ReadColor(const QString &AText);
     static bool TryReadColor(const QString &AText, TAlphaColor &AColor);
 
+    // A keyword as the files and the colour lists write it: "Darkgray".
+    static QString KeywordText(const QString &AKeyword);
     // The CSS colour keywords, lower case, in alphabetical order.
     static const QStringList &KeywordNames();
     // Value of a keyword (any letter case); false for an unknown name.

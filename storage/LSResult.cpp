@@ -1,6 +1,6 @@
 #include "storage/LSResult.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/IniDocument.h"
 #include "storage/ValueText.h"
 

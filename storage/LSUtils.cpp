@@ -1,7 +1,7 @@
 #include "storage/LSUtils.h"
 
-#include "app/AppError.h"
-#include "app/Rounding.h"
+#include "base/AppError.h"
+#include "base/Rounding.h"
 #include "storage/IniDocument.h"
 #include "storage/ValueText.h"
 
@@ -68,6 +68,7 @@ void TLSSettings::Reset()
     Autosave = false;
     BaseTestName = QStringLiteral("Изм_");
     Fix01 = false;
+    UnreadDistances.clear();
 }
 
 void TLSSettings::AssignFrom(const TLSSettings &ASettings)
@@ -91,6 +92,7 @@ void TLSSettings::AssignFrom(const TLSSettings &ASettings)
     Autosave = ASettings.Autosave;
     BaseTestName = ASettings.BaseTestName;
     Fix01 = ASettings.Fix01;
+    UnreadDistances = ASettings.UnreadDistances;
 }
 
 void TLSSettings::Load()
@@ -129,6 +131,11 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
     // Outside the range of the settings window the count would overflow the
     // record arrays or leave no segment to divide by.
     ReflectorCount = std::clamp(ReflectorCount, MinReflectorCount, MaxReflectorCount);
+    // An unreadable distance does not stop the load: the rest, the
+    // correction flag above all, is still read, so that the record is never
+    // left half read with its correction undone.
+    UnreadDistances.clear();
+    QStringList errors;
     for (int i = 0; i < ReflectorCount - 1; ++i) {
         const QString key = DistanceKey(i);
         if (!ADoc.HasKey(kReflectors, key))
@@ -136,8 +143,8 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
         try {
             ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kReflectors, key));
         } catch (const EConvertError &e) {
-            throw EConvertError(QStringLiteral("Ошибка в файле настроек \"%1\", ключ %2: %3")
-                                    .arg(QDir::toNativeSeparators(AfileName), key, e.Message()));
+            UnreadDistances.insert(i, ReflectorDistances[i]);
+            errors.append(QStringLiteral("ключ %1: %2").arg(key, e.Message()));
         }
     }
 
@@ -153,6 +160,10 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
         MinFluxValue = 1100;
         Fix01 = true;
     }
+
+    if (!errors.isEmpty())
+        throw EConvertError(QStringLiteral("Ошибка в файле настроек \"%1\", %2")
+                                .arg(QDir::toNativeSeparators(AfileName), errors.join(QStringLiteral("; "))));
 }
 
 void TLSSettings::SaveToFile(const QString &AfileName) const
@@ -192,6 +203,11 @@ void TLSSettings::SaveToDocument(TIniDocument &ADoc) const
     writeFlag(QStringLiteral("Fix01"), Fix01);
     ADoc.WriteString(kReflectors, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
     const int n = std::clamp(ReflectorCount - 1, 0, MaxDistances);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        const auto unread = UnreadDistances.constFind(i);
+        if (unread != UnreadDistances.constEnd() && unread.value() == ReflectorDistances[i]
+            && ADoc.HasKey(kReflectors, DistanceKey(i)))
+            continue; // the text the file holds stays as it is
         ADoc.WriteString(kReflectors, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
+    }
 }

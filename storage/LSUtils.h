@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -25,8 +26,9 @@ public:
     void AssignFrom(const TLSSettings &ASettings);
     void Load();
     void Save() const;
-    // Raises EConvertError naming the file for an unreadable distance; the
-    // fields read before it keep their new values.
+    // A distance that cannot be read keeps its present value; every other
+    // key is still read and the one-time correction still judged, and then
+    // EConvertError names the file and each unreadable key.
     void LoadFromFile(const QString &AfileName);
     // Raises EFileError ("Не удалось создать папку с настройками" when the
     // folder cannot be made); the old file is left intact on any failure.
@@ -56,4 +58,9 @@ public:
     bool Autosave = false;
     QString BaseTestName;
     bool Fix01 = false;
+    // Distances whose text in the file could not be read, with the value
+    // the record kept instead. Saving leaves such a text in the file as it
+    // stands until the distance is given another value, so a value written
+    // in a form this machine cannot read is not lost.
+    QHash<int, double> UnreadDistances;
 };

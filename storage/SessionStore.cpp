@@ -1,6 +1,6 @@
 #include "storage/SessionStore.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/IFileSystem.h"
 #include "storage/LSResult.h"
 

@@ -1,6 +1,6 @@
 #include "storage/ValueText.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QLocale>
 

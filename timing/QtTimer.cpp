@@ -2,6 +2,9 @@
 
 TQtTimer::TQtTimer()
 {
+    // The protocol's intervals are lower bounds ("no earlier than 800 ms"),
+    // which a coarse timer, firing up to 5 % early, would break.
+    FTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] {
         if (FOnTimer)
             FOnTimer();

@@ -4,7 +4,8 @@
 
 #include <QTimer>
 
-// ITimer over a QTimer of the calling thread's event loop.
+// ITimer over a precise QTimer of the calling thread's event loop: a tick
+// never comes before its interval has passed.
 class TQtTimer final : public ITimer
 {
 public:

@@ -1,6 +1,6 @@
 #include "timing/ReflectorIndicator.h"
 
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 

@@ -85,11 +85,10 @@ void TReflectorPassProcessor::RegisterReflectorPass(double AT)
     FRun.FCurrReflectorIdx = i + 1;
     FRun.FPrevReflectorDevTime = AT;
 
-    // A run ends at the reflector count of its own record, made when it
-    // started: settings changed while it is armed apply from the next run,
-    // so a run never times more segments than its record holds, nor stops
-    // short of them.
-    const int reflectorCount = FRun.currRes ? FRun.currRes->ReflectorCount : FSettings.ReflectorCount;
+    // The run is timed and ended by the count its own record was made with:
+    // "Кол-во" changed in the settings meanwhile applies from the next run.
+    // Without a record there is nothing to time, and the first pass ends it.
+    const int reflectorCount = FRun.currRes ? FRun.currRes->ReflectorCount : 0;
     if (FRun.FCurrReflectorIdx >= reflectorCount) {
         FRun.FMode = TLSMode::lsmIdle;
         FRun.FNeedStop = true;

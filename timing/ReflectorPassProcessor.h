@@ -23,8 +23,7 @@ class TReflectorPassProcessor final : public ISensorDataSink
 {
 public:
     // Every reference must outlive the processor. ASettings gives the time
-    // limit as it is at each pass; a run's reflector count is that of its
-    // record (the settings' only while there is no record).
+    // limit as it is at each line; the reflector count is the run record's.
     TReflectorPassProcessor(TRunState &ARun, const TLSSettings &ASettings, const TTimeMeter &ATimeMeter,
                             TReflectorIndicator &AIndicator, IReflectorPassHost &AHost, IDebugLog &ADebugLog,
                             IFeedbackSignals &ASignals, IDialogService &ADialogs, IClock &AClock);

@@ -16,6 +16,9 @@ struct TRunState
     TLSMode FMode = TLSMode::lsmIdle;
     bool FNeedStart = false;
     bool FNeedStop = false;
+    // The start command is being sent (the mode is still idle): for the
+    // device button the run counts as armed already.
+    bool FSendingStart = false;
     // The run reached its last reflector.
     bool FMeasureSuccesful = false;
     // Reflectors passed so far in this run: the index of the next one.

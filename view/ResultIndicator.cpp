@@ -1,6 +1,6 @@
 #include "view/ResultIndicator.h"
 
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 #include "view/ResultTimeText.h"
 
 

@@ -1,5 +1,5 @@
 #include "analysis/ResultAverage.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/LSResult.h"
 
 #include <QSet>

@@ -1,5 +1,6 @@
-#include "app/AppError.h"
-#include "app/Rounding.h"
+#include "base/AppError.h"
+#include "base/Rounding.h"
+#include "base/ScopeExit.h"
 #include "app/StandardDataFolders.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void roundRefusesNonNumbers_data();
     void roundRefusesNonNumbers();
     void errorCarriesMessage();
+    void scopeExit();
     void dataFolders();
 };
 
@@ -69,6 +71,34 @@ void TestFoundation::errorCarriesMessage()
         QCOMPARE(e.Message(), QStringLiteral("Не удалось создать рабочую папку"));
         QCOMPARE(QString::fromUtf8(e.what()), e.Message());
     }
+}
+
+void TestFoundation::scopeExit()
+{
+    // The finally step runs on a normal exit and while an error unwinds;
+    // what it throws itself is dropped rather than ending the program.
+    QStringList steps;
+    {
+        TScopeExit done([&] { steps << QStringLiteral("normal"); });
+    }
+    try {
+        TScopeExit done([&] {
+            steps << QStringLiteral("unwinding");
+            throw EAppError(QStringLiteral("second"));
+        });
+        throw EAppError(QStringLiteral("first"));
+    } catch (const EAppError &e) {
+        steps << e.Message();
+    }
+    try {
+        TScopeExit done([&] {
+            steps << QStringLiteral("throwing");
+            throw EAppError(QStringLiteral("dropped"));
+        });
+    } catch (...) {
+        steps << QStringLiteral("escaped");
+    }
+    QCOMPARE(steps, QStringList({"normal", "unwinding", "first", "throwing"}));
 }
 
 void TestFoundation::dataFolders()

@@ -1,3 +1,4 @@
+#include "FileHelpers.h"
 #include "LocaleGuard.h"
 #include "WindowFixture.h"
 
@@ -26,12 +27,15 @@ private Q_SLOTS:
     void firstStart();
     void settingsWithoutReflectors();
     void sessionsListed();
+    void unreadableSetting();
     void dataFolderCannotBeMade();
     void runBarFollowsAdapter_data();
     void runBarFollowsAdapter();
     void barHeight();
     void debugSwitch_data();
     void debugSwitch();
+    void quickTapsCount();
+    void debugSwitchReachesConnection();
     void dragStrip();
     void updateFormAsync();
     void resultIndicator_data();
@@ -152,6 +156,43 @@ void TestKorvaneWindow::sessionsListed()
     QCOMPARE(f.window->cbSession->currentIndex(), -1); // no session chosen at start
 }
 
+void TestKorvaneWindow::unreadableSetting()
+{
+    // A distance written "5,5" under a "." locale: start-up goes on, shows
+    // the error once, lists the sessions and applies what was read; saving
+    // afterwards keeps the user's detection limits and the correction flag.
+    TLocaleGuard guard(QStringLiteral("en_US"));
+    TWindowFixture f;
+    f.AddSession(QStringLiteral("Трасса"));
+    f.WriteSettings("[Main]\r\nMaxSensorValue=70\r\nMinFluxValue=1500\r\nBaseTestName=Лыжа_\r\nFix01=1\r\n"
+                    "[Reflectors]\r\nReflectorCount=6\r\nd0=5,5\r\nd1=7.5\r\n");
+    f.Create();
+    TfmKorvane &w = *f.window;
+    QCOMPARE(f.dialogs.Dialogs.size(), 1);
+    QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
+    QVERIFY2(f.dialogs.Dialogs[0].message.contains(QStringLiteral("d0")), qPrintable(f.dialogs.Dialogs[0].message));
+    QCOMPARE(w.cbSession->count(), 1);
+    QCOMPARE(w.cbSession->itemText(0), QStringLiteral("Трасса"));
+    QCOMPARE(w.eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(w.Settings().ReflectorCount, 6);
+    QCOMPARE(w.Settings().ReflectorDistances[1], 7.5);
+    QCOMPARE(w.Settings().MaxSensorValue, 70);
+    QCOMPARE(w.AsyncUpdateCounter(), 10);
+
+    // The settings file is written when the name field is left.
+    w.eNameExit();
+    const QByteArray text = ReadAll(f.folders.SettingsFileName());
+    QVERIFY2(text.contains("Fix01=1\r\n") && text.contains("MaxSensorValue=70\r\n")
+                 && text.contains("MinFluxValue=1500\r\n") && text.contains("d0=5,5\r\n"),
+             text.constData());
+    f.window.reset();
+
+    // The next start keeps the user's limits.
+    f.Create();
+    QCOMPARE(f.window->Settings().MaxSensorValue, 70);
+    QCOMPARE(f.window->Settings().MinFluxValue, 1500);
+}
+
 void TestKorvaneWindow::dataFolderCannotBeMade()
 {
     TWindowFixture f;
@@ -237,6 +278,41 @@ void TestKorvaneWindow::debugSwitch()
     }
     if (visible) // docked at the right of the chart
         QCOMPARE(w.m1->geometry().right(), w.Chart1->width() - 1);
+}
+
+void TestKorvaneWindow::quickTapsCount()
+{
+    // The second press of a quick pair reaches the label as a double click;
+    // it counts like any other press.
+    TWindowFixture f;
+    f.Create();
+    TfmKorvane &w = *f.window;
+    w.show();
+    QLabel *label = w.findChild<QLabel *>(QStringLiteral("Label5"));
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::mouseDClick(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton);
+    }
+    QCOMPARE(w.DebugTapCounter(), 10);
+    QVERIFY(!w.m1->isHidden());
+    QCOMPARE(f.played.count(QStringLiteral("error")), 1);
+}
+
+void TestKorvaneWindow::debugSwitchReachesConnection()
+{
+    // Each toggle tells a connection manager made before it.
+    TWindowFixture f;
+    f.Create();
+    TfmKorvane &w = *f.window;
+    f.ConnectAndSettle();
+    QVERIFY(!f.link->ShowDebugLog);
+    for (const bool shown : {true, false, true}) {
+        for (int i = 0; i < 10; ++i)
+            w.Label5MouseDown();
+        QCOMPARE(!w.m1->isHidden(), shown);
+        QCOMPARE(f.link->ShowDebugLog, shown);
+    }
 }
 
 void TestKorvaneWindow::dragStrip()

@@ -55,6 +55,13 @@ private Q_SLOTS:
     void deviceButton_data();
     void deviceButton();
     void lastReflectorFinishesRun();
+    void deviceButtonWhileStartIsSent();
+    void timersWaitForTheSend_data();
+    void timersWaitForTheSend();
+    void newStartDropsQueuedStop_data();
+    void newStartDropsQueuedStop();
+    void settingsCountChangedWhileArmed_data();
+    void settingsCountChangedWhileArmed();
     void startWithoutLink();
     void startRefused_data();
     void startRefused();
@@ -228,6 +235,157 @@ void TestRunController::lastReflectorFinishesRun()
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     QCOMPARE(f.link->Writes()[0].at - finishedAt, 800u);
     QVERIFY(!f.link->CommandTimer().IsActive());
+}
+
+void TestRunController::deviceButtonWhileStartIsSent()
+{
+    // The device button pressed while "START" is still going out: the run
+    // counts as armed, so the press stops it rather than starting it again.
+    TConnectedWindow f;
+    f.Setup();
+    bool pressed = false;
+    f.clock.OnSleep = [&](int) {
+        if (!pressed) {
+            pressed = true;
+            f.Notify("#CMD:BTN1\r\n");
+        }
+    };
+    TfmKorvane &w = *f.window;
+    w.btStartClick();
+    f.clock.OnSleep = {};
+    QVERIFY(pressed);
+    QVERIFY(!w.Run().FNeedStart);
+    QVERIFY(w.Run().FNeedStop);
+    w.Timer1Timer();
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000", "STOP"}));
+    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QVERIFY(w.cbSession->isEnabled());
+}
+
+void TestRunController::timersWaitForTheSend_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QStringList>("after");
+    // The window's timers tick inside a pause of the "START" send.
+    QTest::newRow("Timer1 with a stop requested") << "Timer1" << QStringList{"START 1,50,1100,9000", "STOP"};
+    QTest::newRow("Timer1 with a start requested")
+        << "Timer1 start" << QStringList{"START 1,50,1100,9000", "START 1,50,1100,9000"};
+    QTest::newRow("tmProbe") << "tmProbe" << QStringList{"START 1,50,1100,9000", "PROBE"};
+}
+
+void TestRunController::timersWaitForTheSend()
+{
+    // No timer starts, stops or probes in the middle of a send: each waits
+    // for a tick after it, and the command on the air stays whole.
+    QFETCH(QString, timer);
+    QFETCH(QStringList, after);
+    TConnectedWindow f;
+    f.Setup();
+    TfmKorvane &w = *f.window;
+    w.chkProbe->setChecked(timer == QLatin1String("tmProbe"));
+    bool ticked = false;
+    f.clock.OnSleep = [&](int) {
+        if (ticked)
+            return;
+        ticked = true;
+        if (timer == QLatin1String("Timer1")) {
+            w.Run().FNeedStop = true;
+            w.Timer1Timer();
+        } else if (timer == QLatin1String("Timer1 start")) {
+            w.Run().FNeedStart = true;
+            w.Timer1Timer();
+        } else {
+            w.tmProbeTimer();
+        }
+    };
+    w.btStartClick();
+    f.clock.OnSleep = {};
+    QVERIFY(ticked);
+    const auto writes = f.link->Writes();
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(writes[0].value, QByteArray("START 1,50,1100,9000"));
+    QCOMPARE(writes[1].value, QByteArray("\r"));
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+
+    // The next ticks after the send serve what waited.
+    w.Timer1Timer();
+    if (timer == QLatin1String("tmProbe"))
+        w.tmProbeTimer();
+    QCOMPARE(f.link->Commands(), after);
+}
+
+void TestRunController::newStartDropsQueuedStop_data()
+{
+    QTest::addColumn<bool>("byDeviceButton");
+    QTest::newRow("Старт") << false;
+    QTest::newRow("device button") << true;
+}
+
+void TestRunController::newStartDropsQueuedStop()
+{
+    // A new run armed right after a finish must not be disarmed by the
+    // "STOP" that the finish queued.
+    QFETCH(bool, byDeviceButton);
+    TConnectedWindow f;
+    f.Setup();
+    f.StartRun();
+    f.Notify("1000,1,2\r\n2000,1,2\r\n3000,1,2\r\n4000,1,2\r\n5000,1,2\r\n");
+    TfmKorvane &w = *f.window;
+    QVERIFY(w.Run().FMeasureSuccesful);
+    QVERIFY(f.link->CommandTimer().IsActive()); // "STOP" queued
+    w.Timer1Timer();
+    if (byDeviceButton) {
+        f.Notify("#CMD:BTN1\r\n");
+        w.Timer1Timer();
+    } else {
+        w.btStartClick();
+    }
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
+    while (f.link->CommandTimer().Tick()) {
+    }
+    QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
+    QVERIFY(f.link->Sender().AsyncCmdQueue().isEmpty());
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+}
+
+void TestRunController::settingsCountChangedWhileArmed_data()
+{
+    QTest::addColumn<int>("newCount");
+    QTest::newRow("raised 6 to 8") << 8;
+    QTest::newRow("lowered 6 to 5") << 5;
+}
+
+void TestRunController::settingsCountChangedWhileArmed()
+{
+    // "OK" in "Настройки" with another "Кол-во" while a run is armed: the
+    // run goes on with its own record's count, the indicator too.
+    QFETCH(int, newCount);
+    TConnectedWindow f;
+    f.WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
+    f.Setup();
+    f.StartRun();
+    TfmKorvane &w = *f.window;
+    w.Settings().ReflectorCount = newCount;
+    w.BuildReflectorIndicator(); // as on a resize of the chart
+    QCOMPARE(w.Indicator().Circles().size(), 6);
+    f.Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n5000,1,2\r\n6100,1,2\r\n");
+    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    f.Notify("7000,1,2\r\n");
+    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("6.00 с"));
+    w.Timer1Timer();
+
+    TLSResult saved;
+    saved.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QStringLiteral("/Изм_01.strc"));
+    QCOMPARE(saved.ReflectorCount, 6);
+    QCOMPARE(saved.FinalTimeMs, 6000.0);
+    QCOMPARE(saved.ReflectorTimesMs[4], 900.0);
+
+    // The next run takes the new count.
+    f.StartRun();
+    QCOMPARE(w.Run().currRes->ReflectorCount, newCount);
+    QCOMPARE(w.Indicator().Circles().size(), newCount);
 }
 
 void TestRunController::startWithoutLink()

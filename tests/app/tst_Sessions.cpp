@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "app/SessionTexts.h"
+
 #include "dialogs/dlgInputFm.h"
 #include "dialogs/ColorComboBox.h"
 #include "storage/LSResult.h"
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void copySession_data();
     void copySession();
     void deleteSession();
+    void runsNeedASession();
     void numbering_data();
     void numbering();
     void numberAtMaximum();
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void deleteMeasurement_data();
     void deleteMeasurement();
     void multiSelectMode();
+    void messages();
 };
 
 void TestSessions::sessionAcrossRestart()
@@ -288,8 +292,8 @@ void TestSessions::copySession()
     QCOMPARE(f.InputDefault(), QStringLiteral("S_"));
     f.AnswerInput(newName, mrOk);
     QCOMPARE(f.window->CurrentSession(), selected);
-    if (!selected.isEmpty())
-        QCOMPARE(f.Loaded(), loaded);
+    QCOMPARE(f.Loaded(), loaded);
+    QCOMPARE(f.window->tw1->topLevelItemCount(), loaded.size());
     if (newName == QLatin1String("S_"))
         QCOMPARE(f.Files(QStringLiteral("S_")), QStringList({"A.strc"}));
     QCOMPARE(f.Files(QStringLiteral("T")), QStringList({"B.strc"})); // nothing copied over it
@@ -317,6 +321,42 @@ void TestSessions::deleteSession()
     QCOMPARE(f.window->cbSession->currentIndex(), -1);
     QCOMPARE(f.window->tw1->topLevelItemCount(), 0);
     QVERIFY(f.window->SerList().empty());
+}
+
+void TestSessions::runsNeedASession()
+{
+    // A refused copy leaves no session selected: no runs stay listed, and
+    // a run is neither saved nor deleted outside a session folder.
+    TSessionsFixture f;
+    f.AddSession(QStringLiteral("S"));
+    f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
+    f.Create();
+    TfmKorvane &w = *f.window;
+    f.SelectSession(QStringLiteral("S"));
+    QCOMPARE(f.Loaded(), QStringList({"A"}));
+    w.mSessCopy->trigger();
+    f.AnswerInput(QStringLiteral("S?"), mrOk);
+    QCOMPARE(w.CurrentSession(), QString());
+    QVERIFY(w.SerList().empty());
+    QCOMPARE(w.tw1->topLevelItemCount(), 0);
+
+    f.dialogs.Dialogs.clear();
+    TLSResult r;
+    r.Descr = QStringLiteral("A");
+    r.ReflectorCount = 2;
+    for (const bool save : {true, false}) {
+        try {
+            if (save)
+                w.SaveResult(r);
+            else
+                w.DeleteResult(&r);
+            QFAIL("refused without a message");
+        } catch (const EAppError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Необходимо выбрать сессию из списка или начать новую"));
+        }
+    }
+    QVERIFY(QDir(f.folders.SessionsPath()).entryList({QStringLiteral("*.strc")}, QDir::Files).isEmpty());
+    QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"A.strc"}));
 }
 
 void TestSessions::numbering_data()
@@ -566,6 +606,17 @@ void TestSessions::multiSelectMode()
     f.window->btMultiSelectMouseDown();
     f.window->LoadSession(QStringLiteral("S"));
     QVERIFY(!f.window->ListMultiselect());
+}
+
+void TestSessions::messages()
+{
+    QCOMPARE(SessionTexts::DeleteQuestion(QStringLiteral("Трасса")), QStringLiteral("Удалить \"Трасса\"?"));
+    QCOMPARE(SessionTexts::RenumberedMessage(QStringLiteral("Изм_01"), QStringLiteral("Изм_03")),
+             QStringLiteral("Нумератор измерений: \"Изм_01\" уже существует.\r\nНумератор изменен\r\n"
+                            "Название текущего измерения: \"Изм_03\""));
+    const QString full = SessionTexts::NoFreeNumberMessage(QStringLiteral("R100000000"), QStringLiteral("R100000000_2"));
+    QVERIFY(full.contains(QStringLiteral("\"R100000000\"")));
+    QVERIFY(full.contains(QStringLiteral("\"R100000000_2\"")));
 }
 
 QTEST_MAIN(TestSessions)

@@ -37,19 +37,19 @@ def now_ms():
     return time.monotonic() * 1000.0
 
 
-def glide_tester(address, name=NAME, rx=True, connect="ok", drop_on_discovery=False):
+def glide_tester(address, name=NAME, rx=True, connect="ok", drop_on_discovery=False, late_name=False):
     chars = [{"uuid": TX_UUID, "flags": ["write", "write-without-response"], "cccd": False}]
     if rx:
         chars.append({"uuid": RX_UUID, "flags": ["notify"], "cccd": True})
     return {"address": address, "name": name, "connect": connect,
-            "drop_on_discovery": drop_on_discovery,
+            "drop_on_discovery": drop_on_discovery, "late_name": late_name,
             "services": [{"uuid": BATTERY_LIKE_UUID, "chars": [{"uuid": "00002a29-0000-1000-8000-00805f9b34fb",
                                                                   "flags": ["read"], "cccd": False}]},
                          {"uuid": SERVICE_UUID, "chars": chars}]}
 
 
 def other(address, name):
-    return {"address": address, "name": name, "connect": "ok", "drop_on_discovery": False,
+    return {"address": address, "name": name, "connect": "ok", "drop_on_discovery": False, "late_name": False,
             "services": [{"uuid": BATTERY_LIKE_UUID, "chars": []}]}
 
 
@@ -63,7 +63,14 @@ SCENARIOS = {
     "no_rx": lambda: [glide_tester("C0:FF:EE:00:00:01", rx=False)],
     "drop_in_discovery": lambda: [glide_tester("C0:FF:EE:00:00:01", drop_on_discovery=True)],
     "never_connect": lambda: [glide_tester("C0:FF:EE:00:00:01", connect="never")],
+    # The advertisement comes before the scan response that carries the
+    # name: BlueZ first shows the device under its address, and the name
+    # follows in a property change while the scan goes on.
+    "late_name": lambda: [other("11:22:33:44:55:01", "Phone"),
+                          glide_tester("C0:FF:EE:00:00:02", late_name=True)],
 }
+
+LATE_NAME_DELAY_MS = 400
 
 
 class PropObject(dbus.service.Object):
@@ -155,6 +162,15 @@ class Device(PropObject):
         if not profile["name"]:
             del self.props[DEVICE]["Name"]
             self.props[DEVICE]["Alias"] = ""
+        elif profile["late_name"]:
+            # As BlueZ shows a device it knows no name of yet.
+            del self.props[DEVICE]["Name"]
+            self.props[DEVICE]["Alias"] = profile["address"].replace(":", "-")
+
+    def name_arrives(self):
+        if self.fake.devices.get(self.path) is self:
+            self.set_props(DEVICE, {"Name": self.profile["name"], "Alias": self.profile["name"]})
+        return False
 
     @dbus.service.method(DEVICE, async_callbacks=("ok", "err"))
     def Connect(self, ok, err):
@@ -351,6 +367,8 @@ class Fake:
             dev = Device(self, self.bus, profile)
             self.devices[path] = dev
             self.added(dev)
+            if profile["late_name"]:
+                GLib.timeout_add(LATE_NAME_DELAY_MS, dev.name_arrives)
         return False
 
     def remove_device(self, dev):

@@ -4,6 +4,7 @@
 #include "FakeDialogService.h"
 
 #include "device/ConnectFm2.h"
+#include "device/IConnectionManager.h"
 #include "device/DeviceProtocol.h"
 #include "device/QtBleComponent.h"
 #include "timing/SystemClock.h"
@@ -15,6 +16,8 @@
 #include "timing/ITimer.h"
 #include <QPushButton>
 #include <QTimer>
+#include <QPointer>
+#include <QWindow>
 
 class TestBleConnect : public QObject
 {
@@ -97,11 +100,29 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("(name has not matched)")), qPrintable(log));
         QCOMPARE(fake.Events(QStringLiteral("connect")).size(), 1);
 
-        // The link stays as made: no second scan, no reset after Execute.
+        // The link stays as made: no new scan, no reset after Execute.
+        const qsizetype scans = fake.Events(QStringLiteral("scan")).size();
         WaitFor(std::function<bool()>([] { return false; }), 1500);
-        QCOMPARE(fake.Events(QStringLiteral("scan")).size(), 1);
+        QCOMPARE(fake.Events(QStringLiteral("scan")).size(), scans);
         QVERIFY(run.fm->IsLinkActive());
         QCOMPARE(run.disconnects, 0);
+    }
+
+    void nameArrivingLateIsFound()
+    {
+        // The device first shows under its address; its name comes in a
+        // property change during the scan, which the scan's own reports miss.
+        QVERIFY(fake.SetScenario(QStringLiteral("late_name")));
+        TRun run;
+        run.Execute(run.PressConnect());
+        QVERIFY(!run.timedOut);
+        QCOMPARE(run.dialogs.Messages(), QStringList());
+        QVERIFY(run.result);
+        QCOMPARE(run.connects, 1);
+        QVERIFY(run.fm->IsLinkActive());
+        QCOMPARE(run.fm->Steps().DeviceEntries().size(), 1);
+        QCOMPARE(run.fm->Steps().BtDevice()->Address, QStringLiteral("C0:FF:EE:00:00:02"));
+        QCOMPARE(run.fm->Steps().BtDevice()->Name, QStringLiteral("GORVIK_QUORVEL_02"));
     }
 
     void twoMatchingDevicesWaitForTheUser()
@@ -226,6 +247,38 @@ private slots:
         QCOMPARE(run.disconnects, 0);
         // The device was let go of.
         QVERIFY(WaitFor([&] { return !fake.Events(QStringLiteral("disconnect")).isEmpty(); }, 3000));
+    }
+
+    void madeForTheMainWindow()
+    {
+        // The program's manager is shown over the main window but owned by
+        // the main window's pointer alone: the main window's widget tree
+        // does not delete it a second time.
+        TFakeDialogService dialogs;
+        auto mainWindow = std::make_unique<QWidget>();
+        mainWindow->show();
+        std::unique_ptr<IConnectionManager> made = MakeBluetoothConnection(mainWindow.get(), dialogs,
+                                                                           TSystemClock::Instance());
+        auto *fm = dynamic_cast<TfmConnect *>(made.get());
+        QVERIFY(fm);
+        QCOMPARE(fm->metaObject()->className(), "TfmConnect");
+        QVERIFY(!fm->parent());
+
+        QWindow *shownOver = nullptr;
+        QTimer::singleShot(100, fm, [&] {
+            if (fm->windowHandle())
+                shownOver = fm->windowHandle()->transientParent();
+            fm->btExit->click();
+        });
+        QVERIFY(!made->Execute(TDeviceProtocol::DeviceNamePattern, TDeviceProtocol::ServiceUuid,
+                               TDeviceProtocol::TxCharacteristicUuid, TDeviceProtocol::RxCharacteristicUuid));
+        QCOMPARE(shownOver, mainWindow->windowHandle());
+
+        QPointer<QObject> alive(fm);
+        mainWindow.reset();
+        QVERIFY(alive);
+        if (!alive)
+            made.release(); // already deleted by its parent
     }
 
     void cancelBeforeAnything()

@@ -131,18 +131,21 @@ private slots:
         // Six passes, split across notifications in places.
         const QList<QByteArray> notes{"1000,1,5000\r\n", "2500,1,50", "00\r\n3800,1,5000\r\n5000,1,5000\r",
                                       "\n", "6100,1,5000\r\n", "7000,1,5000\r\n"};
+        // The time the last pass leaves the fake, before the window can
+        // have seen it: the queued "STOP" leaves no earlier than 800 ms after.
+        double lastPass = 0;
         for (const QByteArray &n : notes) {
+            lastPass = fake.Now();
             QVERIFY(fake.Notify(n));
             WaitFor(std::function<bool()>([] { return false; }), 60);
         }
-        const double lastPass = fake.Now();
         QVERIFY(WaitFor([&] { return window->Mode() == TLSMode::lsmIdle; }, 3000));
         QCOMPARE(window->lResultIndicator->text(), QLocale().toString(6.0, 'f', 2) + QStringLiteral(" с"));
         QVERIFY(WaitFor([&] { return Commands(fake.Events(QStringLiteral("write"))).size() == 2; }, 3000));
         writes = fake.Events(QStringLiteral("write"));
         QCOMPARE(Commands(writes).last(), QStringLiteral("STOP"));
         const double stopAfter = writes.last().at - lastPass;
-        QVERIFY2(stopAfter >= 500 && stopAfter <= 1500, qPrintable(QString::number(stopAfter)));
+        QVERIFY2(stopAfter >= 800 && stopAfter <= 1500, qPrintable(QString::number(stopAfter)));
 
         // The run is saved in the session's folder.
         const QString file = folders.SessionsPath() + QStringLiteral("/Трасса/Изм_01.strc");

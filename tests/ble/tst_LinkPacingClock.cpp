@@ -1,5 +1,6 @@
 // The pause of a send: it serves posted events (the D-Bus replies that let
-// the next GATT write leave) but neither timers nor user input.
+// the next GATT write leave) and timers, which wait for the send's end on
+// their own; it lasts at least as long as asked.
 #include "device/LinkPacingClock.h"
 #include "timing/SystemClock.h"
 
@@ -13,34 +14,24 @@ class TestLinkPacingClock : public QObject
     Q_OBJECT
 
 private slots:
-    void pauseServesPostedEventsButNoTimers()
+    void pauseServesPostedEventsAndTimers()
     {
         TLinkPacingClock clock(TSystemClock::Instance());
         int posted = 0;
         int ticks = 0;
-        bool inPauseSeen = false;
         QTimer timer;
         timer.setInterval(10);
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start();
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                ++posted;
-                inPauseSeen = clock.InPause();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [&] { ++posted; }, Qt::QueuedConnection);
         QElapsedTimer t;
         t.start();
         clock.SleepMs(200);
         const qint64 took = t.elapsed();
         QCOMPARE(posted, 1);
-        QVERIFY(inPauseSeen);
-        QCOMPARE(ticks, 0);
-        QVERIFY(!clock.InPause());
-        QVERIFY2(took >= 200 && took < 1000, qPrintable(QString::number(took)));
-        // Outside a pause the timer runs as ever.
-        QTRY_VERIFY(ticks > 0);
+        QVERIFY(ticks > 0);
+        // A lower bound only: a busy machine may make the pause longer.
+        QVERIFY2(took >= 200, qPrintable(QString::number(took)));
     }
 };
 

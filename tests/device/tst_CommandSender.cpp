@@ -135,6 +135,8 @@ private Q_SLOTS:
     void queuedCommandDroppedWhenLinkGone();
     void queueOutlivesReset();
     void tickDuringSendWaitsForNextTick();
+    void startDropsQueuedStops_data();
+    void startDropsQueuedStops();
     void timerInterval();
 };
 
@@ -310,7 +312,7 @@ void TestCommandSender::tickDuringSendWaitsForNextTick()
     // a queued command cut into the command being sent.
     TRig rig;
     rig.NotificationsOn();
-    rig.sender->SendCommandAsync(QStringLiteral("STOP"));
+    rig.sender->SendCommandAsync(QStringLiteral("PROBE"));
     bool ticked = false;
     rig.air.onSleep = [&] {
         if (!ticked) {
@@ -321,10 +323,40 @@ void TestCommandSender::tickDuringSendWaitsForNextTick()
     rig.sender->SendCommand(QStringLiteral("START 1,50,1100,9000"));
     rig.air.onSleep = {};
     QCOMPARE(rig.air.journal, (QStringList{"write START 1,50,1100,9000", "sleep 200", "write \\r", "sleep 200"}));
-    QCOMPARE(rig.sender->AsyncCmdQueue(), QStringList{"STOP"});
+    QCOMPARE(rig.sender->AsyncCmdQueue(), QStringList{"PROBE"});
     QVERIFY(rig.fakeTimer->IsActive());
     rig.fakeTimer->RunUntil(10000);
-    QCOMPARE(rig.air.journal.mid(4), (QStringList{"write STOP\\r", "sleep 200"}));
+    QCOMPARE(rig.air.journal.mid(4), (QStringList{"write PROBE\\r", "sleep 200"}));
+}
+
+void TestCommandSender::startDropsQueuedStops_data()
+{
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("a STOP queued at a finish") << QStringList{"STOP"} << "START 1,50,1100,9000" << QStringList{};
+    QTest::newRow("every STOP, other commands stay")
+        << QStringList{"STOP", "PROBE", "STOP"} << "START 1,50,1100,9000" << QStringList{"PROBE"};
+    QTest::newRow("another command drops nothing") << QStringList{"STOP"} << "STATE" << QStringList{"STOP"};
+}
+
+void TestCommandSender::startDropsQueuedStops()
+{
+    QFETCH(QStringList, queued);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, left);
+    TRig rig;
+    rig.NotificationsOn();
+    for (const QString &c : std::as_const(queued))
+        rig.sender->SendCommandAsync(c);
+    rig.sender->SendCommand(sent);
+    QCOMPARE(rig.sender->AsyncCmdQueue(), left);
+    rig.fakeTimer->RunUntil(10000);
+    QStringList written;
+    for (const QByteArray &w : std::as_const(rig.air.writes))
+        written.append(QString::fromUtf8(w));
+    QCOMPARE(written.join(QString()).split(QLatin1Char('\r'), Qt::SkipEmptyParts), QStringList{sent} + left);
+    QVERIFY(!rig.fakeTimer->IsActive());
 }
 
 void TestCommandSender::timerInterval()

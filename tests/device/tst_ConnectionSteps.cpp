@@ -217,6 +217,7 @@ private Q_SLOTS:
     void rxNotificationCleared_data();
     void rxNotificationCleared();
     void firstCommandRequestsNotifications();
+    void disconnectInsideSendWaitsForTick();
     void queuedCommandAfterLoss_data();
     void queuedCommandAfterLoss();
 };
@@ -689,6 +690,33 @@ void TestConnectionSteps::firstCommandRequestsNotifications()
     rig.steps->Sender().SendCommand(QStringLiteral("PROBE"));
     QCOMPARE(rig.JournalSince(mark), QStringList{"write 1/1 PROBE\\r"});
     QCOMPARE(rig.base.Sleeps, QList<int>{200});
+}
+
+void TestConnectionSteps::disconnectInsideSendWaitsForTick()
+{
+    // A link lost in the middle of a send is told to the main window only
+    // on a tick after the send, also when a tick comes during it.
+    TRig rig;
+    rig.To(TStage::Ready);
+    bool dropped = false;
+    int heardInside = -1;
+    rig.base.OnSleep = [&](int) {
+        if (dropped)
+            return;
+        dropped = true;
+        rig.ble.Drop();
+        rig.steps->tm1Timer();
+        heardInside = rig.masterDisconnects;
+    };
+    rig.steps->Sender().SendCommand(QStringLiteral("START 1,50,1100,9000"));
+    rig.base.OnSleep = {};
+    QVERIFY(dropped);
+    QCOMPARE(heardInside, 0);
+    QCOMPARE(rig.masterDisconnects, 0);
+    rig.steps->tm1Timer();
+    QCOMPARE(rig.masterDisconnects, 1);
+    rig.steps->tm1Timer();
+    QCOMPARE(rig.masterDisconnects, 1);
 }
 
 void TestConnectionSteps::queuedCommandAfterLoss_data()

@@ -2,7 +2,7 @@
 #include "FakeShell.h"
 #include "LocaleGuard.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/ErrorDisplay.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
@@ -179,12 +179,15 @@ private Q_SLOTS:
     void proMode_data();
     void proMode();
     void proModeNotKept();
+    void proModeQuickTaps();
     void reflectorRows_data();
     void reflectorRows();
     void lengthFormat_data();
     void lengthFormat();
     void countChange_data();
     void countChange();
+    void uneditedLengthsKept_data();
+    void uneditedLengthsKept();
     void lengthRead_data();
     void lengthRead();
     void lengthEditor();
@@ -546,6 +549,23 @@ void TestSettingsFm::proModeNotKept()
     });
 }
 
+void TestSettingsFm::proModeQuickTaps()
+{
+    // Quick pairs of presses: each second press comes as a double click.
+    TLSSettings s = StoredRecord();
+    TfmSettings w;
+    RunWindow(w, s, [&](TfmSettings &f) {
+        for (QLabel *label : {f.Label6, f.Label7, f.Label6, f.Label7, f.Label6}) {
+            QTest::mouseClick(label, Qt::LeftButton);
+            QTest::mouseDClick(label, Qt::LeftButton);
+            QTest::mouseRelease(label, Qt::LeftButton);
+        }
+        QCOMPARE(f.ProClickCounter(), 10);
+        QVERIFY(f.eMinFluxValue->isVisible());
+        f.btCancel->click();
+    });
+}
+
 void TestSettingsFm::reflectorRows_data()
 {
     QTest::addColumn<int>("count");
@@ -594,10 +614,18 @@ void TestSettingsFm::lengthFormat()
         QCOMPARE(Column(f.sgReflectors, 1), lengths);
         f.btCancel->click();
     });
-    QCOMPARE(TfmSettings::FormatLength(1234.567), locale == QLatin1String("ru_RU") ? QStringLiteral("1234,57")
-                                                                                 : QStringLiteral("1234.57"));
-    QCOMPARE(TfmSettings::FormatLength(5.0), locale == QLatin1String("ru_RU") ? QStringLiteral("5,00")
-                                                                            : QStringLiteral("5.00"));
+    // Two decimals at least, three where the length has them, as the files
+    // keep lengths.
+    const auto text = [&locale](const char *APoint) {
+        QString t = QString::fromLatin1(APoint);
+        return locale == QLatin1String("ru_RU") ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+    };
+    QCOMPARE(TfmSettings::FormatLength(1234.567), text("1234.567"));
+    QCOMPARE(TfmSettings::FormatLength(5.0), text("5.00"));
+    QCOMPARE(TfmSettings::FormatLength(5.125), text("5.125"));
+    QCOMPARE(TfmSettings::FormatLength(5.1), text("5.10"));
+    QCOMPARE(TfmSettings::FormatLength(5.12345), text("5.123"));
+    QCOMPARE(TfmSettings::FormatLength(0.0005), text("0.001"));
 }
 
 // Counts are set one after another; typed lengths are (row, text) pairs
@@ -655,6 +683,44 @@ void TestSettingsFm::countChange()
     // Entries beyond the new count are the caller's own, untouched.
     for (int i = 0; i < stored.size(); ++i)
         QCOMPARE(s.ReflectorDistances[i], stored[i]);
+}
+
+void TestSettingsFm::uneditedLengthsKept_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("ru") << "ru_RU" << QList<int>{};
+    QTest::newRow("en") << "en_US" << QList<int>{};
+    QTest::newRow("count 5 to 3 to 5") << "ru_RU" << QList<int>{3, 5};
+}
+
+void TestSettingsFm::uneditedLengthsKept()
+{
+    // "OK" does not round a length the user did not edit; one edit changes
+    // only its own row.
+    QFETCH(QString, locale);
+    QFETCH(QList<int>, counts);
+    TLocaleGuard guard(locale);
+    TLSSettings s = StoredRecord();
+    s.ReflectorDistances[0] = 5.125;
+    s.ReflectorDistances[1] = 7.12345; // more than a file keeps, e.g. typed into it by hand
+    s.ReflectorDistances[2] = 10.005;
+    QStringList shown{"5.125", "7.123", "10.005", "3.75"};
+    if (locale == QLatin1String("ru_RU"))
+        shown.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
+    TfmSettings w;
+    const bool ok = RunWindow(w, s, [&](TfmSettings &f) {
+        QCOMPARE(Column(f.sgReflectors, 1), shown);
+        SetLength(f, 3, QStringLiteral("2.5"));
+        for (int count : counts)
+            f.eReflectorCount->setValue(count);
+        f.btOk->click();
+    });
+    QVERIFY(ok);
+    QCOMPARE(s.ReflectorDistances[0], 5.125);
+    QCOMPARE(s.ReflectorDistances[1], 7.12345);
+    QCOMPARE(s.ReflectorDistances[2], 10.005);
+    QCOMPARE(s.ReflectorDistances[3], 2.5);
 }
 
 void TestSettingsFm::lengthRead_data()

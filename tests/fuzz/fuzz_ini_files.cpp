@@ -22,7 +22,7 @@
 
 #include "FuzzCheck.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/IniDocument.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"

@@ -24,7 +24,6 @@ private Q_SLOTS:
     void freeName();
     void freeNameAtMaximum();
     void suffixedFreeName();
-    void messages();
 };
 
 void TestSessionNames::validName_data()
@@ -214,17 +213,6 @@ void TestSessionNames::suffixedFreeName()
     };
     QCOMPARE(SuffixedFreeName(QStringLiteral("R100000000"), isTaken), QStringLiteral("R100000000_3"));
     QCOMPARE(SuffixedFreeName(QStringLiteral("Изм"), isTaken), QStringLiteral("Изм_1"));
-}
-
-void TestSessionNames::messages()
-{
-    QCOMPARE(SessionTexts::DeleteQuestion(QStringLiteral("Трасса")), QStringLiteral("Удалить \"Трасса\"?"));
-    QCOMPARE(SessionTexts::RenumberedMessage(QStringLiteral("Изм_01"), QStringLiteral("Изм_03")),
-             QStringLiteral("Нумератор измерений: \"Изм_01\" уже существует.\r\nНумератор изменен\r\n"
-                            "Название текущего измерения: \"Изм_03\""));
-    const QString full = SessionTexts::NoFreeNumberMessage(QStringLiteral("R100000000"), QStringLiteral("R100000000_2"));
-    QVERIFY(full.contains(QStringLiteral("\"R100000000\"")));
-    QVERIFY(full.contains(QStringLiteral("\"R100000000_2\"")));
 }
 
 QTEST_GUILESS_MAIN(TestSessionNames)

@@ -1,7 +1,7 @@
 #include "FakeFileSystem.h"
 #include "LocaleGuard.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/LSResult.h"
 #include "storage/SessionStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "sound/ISpeaker.h"
 #include "sound/IWaveOutput.h"
 #include "timing/IClock.h"

@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "sound/UtilSound.h"
 #include "sound/Waver.h"
 #include "timing/SystemClock.h"

@@ -1,7 +1,7 @@
 #include "FileHelpers.h"
 #include "FileSizeLimit.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
 

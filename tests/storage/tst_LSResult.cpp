@@ -1,6 +1,6 @@
 #include "LocaleGuard.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/LSResult.h"
 
 #include "FileHelpers.h"

@@ -1,6 +1,6 @@
 #include "LocaleGuard.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "storage/LSUtils.h"
 
 #include "FileHelpers.h"
@@ -32,6 +32,7 @@ private Q_SLOTS:
     void load();
     void badDistance_data();
     void badDistance();
+    void badDistanceWithoutCorrection();
     void saveBytes();
     void saveKeepsForeignKeys();
     void saveFolderFailure();
@@ -175,17 +176,26 @@ void TestLSSettings::badDistance_data()
 
 void TestLSSettings::badDistance()
 {
+    // One unreadable value does not stop the load: every other key is read,
+    // the one-time correction is judged by the file's own flag, and the
+    // error is raised once, at the end, naming each bad key.
     QFETCH(QString, locale);
     QFETCH(bool, fails);
     TLocaleGuard guard(locale);
 
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("Quorvel02.ini"));
-    WriteAll(name, "[Main]\r\nIpHost=read.before\r\n[Reflectors]\r\nReflectorCount=4\r\nd0=5,5\r\n");
+    WriteAll(name, "[Main]\r\nIpHost=read.before\r\nMaxSensorValue=70\r\nBaseTestName=Лыжа_\r\nFix01=1\r\n"
+                   "[Reflectors]\r\nReflectorCount=4\r\nd0=5,5\r\nd1=7.25\r\nd2=x\r\n");
     TLSSettings s(name);
     StartupDefaults(s);
     if (!fails) {
-        s.Load();
+        try {
+            s.Load();
+            QFAIL("no error for d2");
+        } catch (const EConvertError &e) {
+            QVERIFY2(!e.Message().contains(QStringLiteral("d0")), qPrintable(e.Message()));
+        }
         QCOMPARE(s.ReflectorDistances[0], 5.5);
         return;
     }
@@ -194,11 +204,46 @@ void TestLSSettings::badDistance()
         QFAIL("no error");
     } catch (const EConvertError &e) {
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(name)), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(QStringLiteral("d0")) && e.Message().contains(QStringLiteral("d2")),
+                 qPrintable(e.Message()));
     }
-    // Read before the bad key: kept; the correction after it: skipped.
     QCOMPARE(s.IpHost, QStringLiteral("read.before"));
     QCOMPARE(s.ReflectorCount, 4);
-    QVERIFY(!s.Fix01);
+    QCOMPARE(s.ReflectorDistances[0], 5.0); // the value held before
+    QCOMPARE(s.ReflectorDistances[1], 7.25);
+    QCOMPARE(s.ReflectorDistances[2], 5.0);
+    QCOMPARE(s.BaseTestName, QStringLiteral("Лыжа_"));
+    QVERIFY(s.Fix01);
+    QCOMPARE(s.MaxSensorValue, 70); // no correction: the file had made it
+
+    // Saving keeps the texts that could not be read until they get a value.
+    s.Save();
+    QByteArray text = ReadAll(name);
+    QVERIFY2(text.contains("d0=5,5\r\n") && text.contains("d2=x\r\n") && text.contains("d1=7.250\r\n"),
+             text.constData());
+    QVERIFY2(text.contains("Fix01=1\r\n") && text.contains("MaxSensorValue=70\r\n"), text.constData());
+    s.ReflectorDistances[0] = 6.5;
+    s.Save();
+    text = ReadAll(name);
+    QVERIFY2(text.contains("d0=6.500\r\n") && text.contains("d2=x\r\n"), text.constData());
+}
+
+void TestLSSettings::badDistanceWithoutCorrection()
+{
+    // A file without the correction flag is corrected once, also when one
+    // of its values cannot be read, and the flag is saved with it.
+    TLocaleGuard guard(QStringLiteral("en_US"));
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Quorvel02.ini"));
+    WriteAll(name, "[Main]\r\nMaxSensorValue=70\r\n[Reflectors]\r\nReflectorCount=8\r\nd0=5,5\r\n");
+    TLSSettings s(name);
+    StartupDefaults(s);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, s.Load());
+    QCOMPARE(s.ReflectorCount, 5);
+    QCOMPARE(s.MaxSensorValue, 50);
+    QVERIFY(s.Fix01);
+    s.Save();
+    QVERIFY(ReadAll(name).contains("Fix01=1\r\n"));
 }
 
 void TestLSSettings::saveBytes()

@@ -2,7 +2,7 @@
 
 #include "FakeClock.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "device/CommandSender.h"
 #include "device/IConnectionManager.h"
 #include "device/IDeviceLink.h"

@@ -1,5 +1,7 @@
 #include "timing/QtTimer.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 class TestQtTimer : public QObject
@@ -9,6 +11,7 @@ class TestQtTimer : public QObject
 private Q_SLOTS:
     void startStop();
     void ticksCallTheHandler();
+    void neverTicksEarly();
 };
 
 void TestQtTimer::startStop()
@@ -40,6 +43,31 @@ void TestQtTimer::ticksCallTheHandler()
         QCoreApplication::processEvents();
     QCOMPARE(ticks, 2);
     QVERIFY(!timer.IsActive());
+}
+
+void TestQtTimer::neverTicksEarly()
+{
+    // The protocol promises that a queued command leaves no earlier than its
+    // interval; a coarse timer may fire up to 5 % early. Only the lower
+    // bound is checked: a busy machine makes ticks late, never early. The
+    // starts fall at different phases of the system's timer slack.
+    for (int trial = 0; trial < 12; ++trial) {
+        TQtTimer timer;
+        timer.SetInterval(100);
+        qint64 tickedAfterNs = -1;
+        QElapsedTimer since;
+        timer.SetOnTimer([&] {
+            tickedAfterNs = since.nsecsElapsed();
+            timer.Stop();
+        });
+        QThread::msleep(ulong(3 + 7 * trial % 23));
+        since.start();
+        timer.Start();
+        while (timer.IsActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY2(tickedAfterNs >= 100 * 1000 * 1000,
+                 qPrintable(QStringLiteral("trial %1: %2 ms").arg(trial).arg(double(tickedAfterNs) / 1e6)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQtTimer)

@@ -104,14 +104,14 @@ class TestReflectorPassProcessor : public QObject
 private Q_SLOTS:
     void runs_data();
     void runs();
-    void countChangedDuringRun_data();
-    void countChangedDuringRun();
     void lineWhileIdleOnlyLogs_data();
     void lineWhileIdleOnlyLogs();
     void probeWhileArmedShowsAndCounts();
     void linesIgnoredWhileStartIsSent();
     void linesIgnoredOnceStopIsPending();
     void linkLossEndsTheRun();
+    void countOfTheRunsOwnRecord_data();
+    void countOfTheRunsOwnRecord();
     void probeText_data();
     void probeText();
     void elapsed_data();
@@ -206,41 +206,6 @@ void TestReflectorPassProcessor::runs()
     QVERIFY(rig.dialogs.Dialogs.isEmpty());
 }
 
-void TestReflectorPassProcessor::countChangedDuringRun_data()
-{
-    QTest::addColumn<int>("changedTo");
-    QTest::newRow("raised") << 10;
-    QTest::newRow("lowered") << 3;
-    QTest::newRow("lowered below the passes made") << 2;
-}
-
-// The settings window may close with OK while a run is armed: the run still
-// times the reflectors of the record it started with, no more and no fewer.
-void TestReflectorPassProcessor::countChangedDuringRun()
-{
-    QFETCH(int, changedTo);
-    TRig rig;
-    rig.Arm(4);
-    rig.processor.OnSensorData(1000, 1500);
-    rig.processor.OnSensorData(2000, 1500);
-    rig.settings.ReflectorCount = changedTo;
-    rig.processor.OnSensorData(3500, 1500);
-    QCOMPARE(rig.run.FMode, TLSMode::lsmMeasure);
-    rig.processor.OnSensorData(5000, 1500);
-    QCOMPARE(rig.run.FMode, TLSMode::lsmIdle);
-    QVERIFY(rig.run.FMeasureSuccesful);
-    rig.processor.OnSensorData(7000, 1500); // after the end: not counted
-
-    const TLSResult &r = *rig.run.currRes;
-    QCOMPARE(rig.run.FCurrReflectorIdx, 4);
-    QCOMPARE(r.FinalTimeMs, 4000.0);
-    const QList<double> segments(r.ReflectorTimesMs.begin(), r.ReflectorTimesMs.begin() + 4);
-    const QList<double> expected{1000, 1500, 1500, 0};
-    QCOMPARE(segments, expected);
-    const QStringList journal = Times("beep1", 3) + QStringList{"final 4000", "beep2", "async STOP"};
-    QCOMPARE(rig.window.journal, journal);
-}
-
 void TestReflectorPassProcessor::lineWhileIdleOnlyLogs_data()
 {
     QTest::addColumn<bool>("probe");
@@ -333,6 +298,37 @@ void TestReflectorPassProcessor::linkLossEndsTheRun()
     rig.processor.OnSensorData(3000, 2);
     QCOMPARE(rig.dialogs.Dialogs.size(), 1);
     QCOMPARE(rig.run.FCurrReflectorIdx, 1);
+}
+
+void TestReflectorPassProcessor::countOfTheRunsOwnRecord_data()
+{
+    QTest::addColumn<int>("settingsCount");
+    QTest::newRow("raised 6 to 8 while armed") << 8;
+    QTest::newRow("lowered 6 to 5 while armed") << 5;
+    QTest::newRow("lowered 6 to 2 while armed") << 2;
+}
+
+void TestReflectorPassProcessor::countOfTheRunsOwnRecord()
+{
+    // "Кол-во" changed in the settings during a run applies from the next
+    // run: this one is timed and ended by the count its record was made with.
+    QFETCH(int, settingsCount);
+    TRig rig;
+    rig.Arm(6);
+    rig.settings.ReflectorCount = settingsCount;
+    const QList<double> stamps{1000, 2500, 3800, 5000, 6100};
+    for (double t : stamps)
+        rig.processor.OnSensorData(t, 2);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmMeasure);
+    QVERIFY(!rig.run.FNeedStop);
+    rig.processor.OnSensorData(7000, 2);
+    QCOMPARE(rig.run.FMode, TLSMode::lsmIdle);
+    QVERIFY(rig.run.FNeedStop);
+    QVERIFY(rig.run.FMeasureSuccesful);
+    QCOMPARE(rig.run.currRes->FinalTimeMs, 6000.0);
+    QCOMPARE(rig.run.currRes->ReflectorTimesMs[4], 900.0);
+    QCOMPARE(rig.window.journal, Times("beep1", 5) + QStringList({"final 6000", "beep2", "async STOP"}));
+    QCOMPARE(rig.Fills(), (QList<quint32>{W, W, W, W, W, L}));
 }
 
 void TestReflectorPassProcessor::probeText_data()

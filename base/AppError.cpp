@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 EAppError::EAppError(const QString &AMessage)
     : FMessage(AMessage), FUtf8(AMessage.toUtf8())

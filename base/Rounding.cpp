@@ -1,6 +1,6 @@
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <cmath>
 #include <limits>
