@@ -17,13 +17,15 @@ BUILD_PACKAGES=(
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual
 # display for screenshots, a private sound server with its command-line
-# player and recorder for the sound test, and for the check of the Debian
+# player and recorder for the sound test, clang with libFuzzer and the
+# sanitizer runtimes for the fuzz targets, and for the check of the Debian
 # package: dpkg-shlibdeps and the validators of menu entries and metainfo).
 TEST_PACKAGES=(
   qt6-qpa-plugins
   xvfb xauth
   pulseaudio pulseaudio-utils
   dbus dbus-daemon python3-dbus python3-gi
+  clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream
 )
 

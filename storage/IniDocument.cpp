@@ -43,13 +43,15 @@ QString Trimmed(const QString &AText)
     return TrimmedLeft(TrimmedRight(AText));
 }
 
-// A value must stay on its line.
-QString OneLine(const QString &AText)
+// Appends AText; a line break in it would start a new line of the file, so
+// it becomes a blank.
+void AppendOneLine(QString &ATo, const QString &AText)
 {
-    QString s = AText;
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
+    const qsizetype from = ATo.size();
+    ATo += AText;
+    for (qsizetype i = from; i < ATo.size(); ++i)
+        if (ATo.at(i) == QLatin1Char('\r') || ATo.at(i) == QLatin1Char('\n'))
+            ATo[i] = QLatin1Char(' ');
 }
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
@@ -110,15 +112,29 @@ TIniDocument TIniDocument::LoadFromFile(const QString &AFileName)
 
 QByteArray TIniDocument::ToUtf8() const
 {
-    QString text;
     const QLatin1String eol("\r\n");
+    qsizetype size = 0;
     for (const TSection &s : FSections) {
-        text += QLatin1Char('[') + OneLine(s.name) + QLatin1Char(']') + eol;
+        size += s.name.size() + 6;
+        for (const TEntry &e : s.entries)
+            size += e.key.size() + e.value.size() + 3;
+    }
+    QString text;
+    text.reserve(size);
+    for (const TSection &s : FSections) {
+        text += QLatin1Char('[');
+        AppendOneLine(text, s.name);
+        text += QLatin1Char(']');
+        text += eol;
         for (const TEntry &e : s.entries) {
-            if (e.isPair)
-                text += OneLine(e.key) + QLatin1Char('=') + OneLine(e.value) + eol;
-            else
-                text += e.key + eol;
+            if (e.isPair) {
+                AppendOneLine(text, e.key);
+                text += QLatin1Char('=');
+                AppendOneLine(text, e.value);
+            } else {
+                text += e.key;
+            }
+            text += eol;
         }
         text += eol;
     }
@@ -129,10 +145,14 @@ void TIniDocument::SaveToFile(const QString &AFileName) const
 {
     const QString shown = QDir::toNativeSeparators(AFileName);
     QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: QSaveFile::commit() does not see a write that fails only
+    // when its buffer is flushed (a full disk), and would put the cut-off
+    // file in place of the old one (QTBUG-75077). Written directly, the
+    // failure shows in write() and the old file stays.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
     const QByteArray data = ToUtf8();
-    if (f.write(data) != data.size() || !f.commit())
+    if (f.write(data) != data.size() || !f.flush() || !f.commit())
         throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
 }
 
