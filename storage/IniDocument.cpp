@@ -1,11 +1,11 @@
 #include "storage/IniDocument.h"
 
 #include "base/AppError.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -127,13 +127,7 @@ QByteArray TIniDocument::ToUtf8() const
 
 void TIniDocument::SaveToFile(const QString &AFileName) const
 {
-    const QString shown = QDir::toNativeSeparators(AFileName);
-    QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
-    const QByteArray data = ToUtf8();
-    if (f.write(data) != data.size() || !f.commit())
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
+    WriteFileAtomically(AFileName, ToUtf8());
 }
 
 const TIniDocument::TSection *TIniDocument::FindSection(const QString &AName) const
