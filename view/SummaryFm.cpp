@@ -79,11 +79,12 @@ TfmSummary::TfmSummary(QWidget *AParent)
     layout->addWidget(lSession);
     layout->addWidget(lConditions);
     layout->addWidget(lEmpty);
-    layout->addWidget(tvSummary, 3);
+    layout->addWidget(tvSummary);
     layout->addWidget(lLegend);
     layout->addSpacing(8);
     layout->addWidget(lSegments);
-    layout->addWidget(tvSegments, 2);
+    layout->addWidget(tvSegments);
+    layout->addStretch(1);
 
     auto *copy = new QShortcut(QKeySequence::Copy, this);
     copy->setContext(Qt::WindowShortcut);
