@@ -256,6 +256,17 @@ void TestSummary::copiesSelection()
     QCOMPARE(s->SelectionText(), expected);
     s->CopySelection();
     QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    // The key itself, in the segment table: all of it.
+    QApplication::clipboard()->clear();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->tvSegments->setFocus();
+    s->tvSegments->selectAll();
+    QTest::keyClick(s->tvSegments, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4); // three rows and the end of the last
+    QCOMPARE(lines[0], QStringLiteral("Ski1_\t0,000\t0,000\t0,000\t0,000\t0,000"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Ski3_\t")), qPrintable(lines[2]));
 }
 
 void TestSummary::csvWrittenWhereChosen()
