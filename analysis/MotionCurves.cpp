@@ -46,6 +46,27 @@ void BuildCubic(std::vector<double> &AX, std::vector<double> &AY, int AN, alglib
     alglib::spline1dbuildcubic(*x, *y, AN, 0, 0.0, 0, 0.0, AOut);
 }
 
+// Linear interpolant through the pairs (AX, AY) without the last one.
+// ALGLIB's builder sorts the points itself, in quadratic time for some
+// orders (speeds that rise and fall in turn over a long layout: minutes for
+// a few hundred thousand pairs); sorted here by speed first, the same
+// interpolant is built in n log n. Equal speeds still fail in the builder.
+void BuildLinearBySpeed(const std::vector<double> &AX, const std::vector<double> &AY, alglib::spline1dinterpolant &AOut)
+{
+    const std::size_t n = AX.size() - 1;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&AX](std::size_t A, std::size_t B) { return AX[A] < AX[B]; });
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = AX[order[i]];
+        y[i] = AY[order[i]];
+    }
+    const TArrayView xs(x), ys(y);
+    alglib::spline1dbuildlinear(*xs, *ys, alglib::ae_int_t(n), AOut);
+}
+
 // Room for the samples of a pass from AFrom to ATo, with the sample beyond
 // an end that is no multiple of the step; one when ATo lies before AFrom.
 std::size_t SampleRoom(double AFrom, double ATo)
@@ -322,11 +343,8 @@ void TMotionCurves::DifferenceCurve(TSmoothedCurves &AOut)
         return;
     try {
         alglib::spline1dinterpolant hi, lo;
-        {
-            const TArrayView hx(FvHiX), hy(FvHiY), lx(FvLoX), ly(FvLoY);
-            alglib::spline1dbuildlinear(*hx, *hy, alglib::ae_int_t(FvHiX.size() - 1), hi);
-            alglib::spline1dbuildlinear(*lx, *ly, alglib::ae_int_t(FvLoX.size() - 1), lo);
-        }
+        BuildLinearBySpeed(FvHiX, FvHiY, hi);
+        BuildLinearBySpeed(FvLoX, FvLoY, lo);
         const double vStart = std::max(FHiMin, FLoMin);
         const double vEnd = std::min(FHiMax, FLoMax);
         const double dv = (vEnd - vStart) / DifferenceResolution;

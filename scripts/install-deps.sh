@@ -14,12 +14,14 @@ BUILD_PACKAGES=(
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual
 # display for screenshots, a private sound server with its command-line
-# player and recorder for the sound test).
+# player and recorder for the sound test, and clang with libFuzzer and the
+# sanitizer runtimes for the fuzz targets).
 TEST_PACKAGES=(
   qt6-qpa-plugins
   xvfb xauth
   pulseaudio pulseaudio-utils
   dbus dbus-daemon python3-dbus python3-gi
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -22,9 +22,13 @@ namespace {
 void WriteFileAtomically(const QString &AFileName, const QByteArray &AData)
 {
     QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: QSaveFile::commit() does not see a write that fails only
+    // when its buffer is flushed (a full disk), and would put the cut-off
+    // file in place of the old one (QTBUG-75077). Written directly, the
+    // failure shows in write() and the old file stays.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(AFileName, f.errorString());
-    if (f.write(AData) != AData.size() || !f.commit())
+    if (f.write(AData) != AData.size() || !f.flush() || !f.commit())
         Fail(AFileName, f.errorString());
 }
 

@@ -43,13 +43,15 @@ QString Trimmed(const QString &AText)
     return TrimmedLeft(TrimmedRight(AText));
 }
 
-// A value must stay on its line.
-QString OneLine(const QString &AText)
+// Appends AText; a line break in it would start a new line of the file, so
+// it becomes a blank.
+void AppendOneLine(QString &ATo, const QString &AText)
 {
-    QString s = AText;
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
+    const qsizetype from = ATo.size();
+    ATo += AText;
+    for (qsizetype i = from; i < ATo.size(); ++i)
+        if (ATo.at(i) == QLatin1Char('\r') || ATo.at(i) == QLatin1Char('\n'))
+            ATo[i] = QLatin1Char(' ');
 }
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
@@ -110,15 +112,29 @@ TIniDocument TIniDocument::LoadFromFile(const QString &AFileName)
 
 QByteArray TIniDocument::ToUtf8() const
 {
-    QString text;
     const QLatin1String eol("\r\n");
+    qsizetype size = 0;
     for (const TSection &s : FSections) {
-        text += QLatin1Char('[') + OneLine(s.name) + QLatin1Char(']') + eol;
+        size += s.name.size() + 6;
+        for (const TEntry &e : s.entries)
+            size += e.key.size() + e.value.size() + 3;
+    }
+    QString text;
+    text.reserve(size);
+    for (const TSection &s : FSections) {
+        text += QLatin1Char('[');
+        AppendOneLine(text, s.name);
+        text += QLatin1Char(']');
+        text += eol;
         for (const TEntry &e : s.entries) {
-            if (e.isPair)
-                text += OneLine(e.key) + QLatin1Char('=') + OneLine(e.value) + eol;
-            else
-                text += e.key + eol;
+            if (e.isPair) {
+                AppendOneLine(text, e.key);
+                text += QLatin1Char('=');
+                AppendOneLine(text, e.value);
+            } else {
+                text += e.key;
+            }
+            text += eol;
         }
         text += eol;
     }

@@ -80,37 +80,47 @@ void TLSResult::SaveToFile(const QString &AFileName) const
         throw EFileError(QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
 
     TIniDocument doc = TIniDocument::LoadFromFile(AFileName);
-    doc.WriteString(kHeader, QStringLiteral("Version"), kVersion);
-    doc.WriteString(kHeader, QStringLiteral("Descr"), Descr);
-    doc.WriteString(kHeader, QStringLiteral("Active"), TValueText::FormatFlag(Active));
-    doc.WriteString(kHeader, QStringLiteral("Color"), TColorText::FormatColor(Color));
-    doc.WriteString(kHeader, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
+    SaveToDocument(doc);
+    doc.SaveToFile(AFileName);
+}
+
+void TLSResult::SaveToDocument(TIniDocument &ADoc) const
+{
+    ADoc.WriteString(kHeader, QStringLiteral("Version"), kVersion);
+    ADoc.WriteString(kHeader, QStringLiteral("Descr"), Descr);
+    ADoc.WriteString(kHeader, QStringLiteral("Active"), TValueText::FormatFlag(Active));
+    ADoc.WriteString(kHeader, QStringLiteral("Color"), TColorText::FormatColor(Color));
+    ADoc.WriteString(kHeader, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
     const int n = SegmentCount();
     for (int i = 0; i < n; ++i)
-        doc.WriteString(kDistances, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
+        ADoc.WriteString(kDistances, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
     for (int i = 0; i < n; ++i)
-        doc.WriteString(kTimes, TimeKey(i), TValueText::FormatNumber(ReflectorTimesMs[i]));
-    doc.SaveToFile(AFileName);
+        ADoc.WriteString(kTimes, TimeKey(i), TValueText::FormatNumber(ReflectorTimesMs[i]));
 }
 
 void TLSResult::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    const TIniDocument doc = TIniDocument::LoadFromFile(AFileName);
+    LoadFromDocument(TIniDocument::LoadFromFile(AFileName), AFileName);
+}
+
+void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileName)
+{
+    Reset();
     const QString shown = QDir::toNativeSeparators(AFileName);
     try {
-        (void)doc.ReadString(kHeader, QStringLiteral("Version"));
-        Descr = doc.ReadString(kHeader, QStringLiteral("Descr"));
+        (void)ADoc.ReadString(kHeader, QStringLiteral("Version"));
+        Descr = ADoc.ReadString(kHeader, QStringLiteral("Descr"));
 
         int active = 1;
-        if (TValueText::TryReadInteger(doc.ReadString(kHeader, QStringLiteral("Active")), active))
+        if (TValueText::TryReadInteger(ADoc.ReadString(kHeader, QStringLiteral("Active")), active))
             Active = active != 0;
 
-        if (doc.HasKey(kHeader, QStringLiteral("Color")))
-            Color = TColorText::ReadColor(doc.ReadString(kHeader, QStringLiteral("Color")));
+        if (ADoc.HasKey(kHeader, QStringLiteral("Color")))
+            Color = TColorText::ReadColor(ADoc.ReadString(kHeader, QStringLiteral("Color")));
 
         int count = 0;
-        if (!TValueText::TryReadInteger(doc.ReadString(kHeader, QStringLiteral("ReflectorCount")), count))
+        if (!TValueText::TryReadInteger(ADoc.ReadString(kHeader, QStringLiteral("ReflectorCount")), count))
             count = 0;
         // The arrays hold MaxSegments segments; a count outside 0..102 cannot
         // be a measurement this program wrote.
@@ -122,11 +132,11 @@ void TLSResult::LoadFromFile(const QString &AFileName)
 
         const int n = SegmentCount();
         for (int i = 0; i < n; ++i)
-            if (doc.HasKey(kDistances, DistanceKey(i)))
-                ReflectorDistances[i] = TValueText::ReadNumber(doc.ReadString(kDistances, DistanceKey(i)));
+            if (ADoc.HasKey(kDistances, DistanceKey(i)))
+                ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kDistances, DistanceKey(i)));
         for (int i = 0; i < n; ++i)
-            if (doc.HasKey(kTimes, TimeKey(i)))
-                ReflectorTimesMs[i] = TValueText::ReadNumber(doc.ReadString(kTimes, TimeKey(i)));
+            if (ADoc.HasKey(kTimes, TimeKey(i)))
+                ReflectorTimesMs[i] = TValueText::ReadNumber(ADoc.ReadString(kTimes, TimeKey(i)));
     } catch (const EConvertError &e) {
         throw EConvertError(QStringLiteral("Ошибка в файле измерения \"%1\": %2").arg(shown, e.Message()));
     }

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+class TIniDocument;
+
 // One measurement: a timed run along the line of reflectors.
 // Segment i (0 <= i <= N-2) runs from reflector i+1 to reflector i+2.
 class TLSResult
@@ -32,6 +34,11 @@ public:
     // Raises EConvertError for an unreadable number or colour and EFileError
     // for a reflector count the record cannot hold; both name the file.
     void LoadFromFile(const QString &AFileName);
+    // The same two steps on a document in memory: SaveToDocument writes the
+    // record's keys into ADoc, keeping every other key; LoadFromDocument
+    // replaces the record's data with ADoc's, naming AFileName in errors.
+    void SaveToDocument(TIniDocument &ADoc) const;
+    void LoadFromDocument(const TIniDocument &ADoc, const QString &AFileName);
 
     // Segments that are in use: N-1, never below 0 nor above MaxSegments.
     int SegmentCount() const;

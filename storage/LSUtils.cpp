@@ -107,24 +107,27 @@ void TLSSettings::Save() const
 
 void TLSSettings::LoadFromFile(const QString &AfileName)
 {
-    const TIniDocument doc = TIniDocument::LoadFromFile(AfileName);
+    LoadFromDocument(TIniDocument::LoadFromFile(AfileName), AfileName);
+}
 
-    ReadInt(doc, kMain, QStringLiteral("MinSamplesPerReflector"), MinSamplesPerReflector);
-    ReadInt(doc, kMain, QStringLiteral("MaxWaitTimeMs"), MaxWaitTimeMs);
-    ReadInt(doc, kMain, QStringLiteral("MinSamplesPerReflectorGap"), MinSamplesPerReflectorGap);
-    ReadInt(doc, kMain, QStringLiteral("MaxSensorValue"), MaxSensorValue);
-    ReadInt(doc, kMain, QStringLiteral("MinSensorValue"), MinSensorValue);
-    ReadInt(doc, kMain, QStringLiteral("MaxFluxValue"), MaxFluxValue);
-    ReadInt(doc, kMain, QStringLiteral("MinFluxValue"), MinFluxValue);
-    ReadText(doc, kMain, QStringLiteral("SavePath"), SavePath);
-    ReadText(doc, kMain, QStringLiteral("IpHost"), IpHost);
-    ReadInt(doc, kMain, QStringLiteral("IpPort"), IpPort);
-    ReadFlag(doc, kMain, QStringLiteral("Autosave"), Autosave);
-    ReadFlag(doc, kMain, QStringLiteral("UseVibration"), UseVibro);
-    ReadFlag(doc, kMain, QStringLiteral("UseSound"), UseSound);
-    ReadText(doc, kMain, QStringLiteral("BaseTestName"), BaseTestName);
+void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &AfileName)
+{
+    ReadInt(ADoc, kMain, QStringLiteral("MinSamplesPerReflector"), MinSamplesPerReflector);
+    ReadInt(ADoc, kMain, QStringLiteral("MaxWaitTimeMs"), MaxWaitTimeMs);
+    ReadInt(ADoc, kMain, QStringLiteral("MinSamplesPerReflectorGap"), MinSamplesPerReflectorGap);
+    ReadInt(ADoc, kMain, QStringLiteral("MaxSensorValue"), MaxSensorValue);
+    ReadInt(ADoc, kMain, QStringLiteral("MinSensorValue"), MinSensorValue);
+    ReadInt(ADoc, kMain, QStringLiteral("MaxFluxValue"), MaxFluxValue);
+    ReadInt(ADoc, kMain, QStringLiteral("MinFluxValue"), MinFluxValue);
+    ReadText(ADoc, kMain, QStringLiteral("SavePath"), SavePath);
+    ReadText(ADoc, kMain, QStringLiteral("IpHost"), IpHost);
+    ReadInt(ADoc, kMain, QStringLiteral("IpPort"), IpPort);
+    ReadFlag(ADoc, kMain, QStringLiteral("Autosave"), Autosave);
+    ReadFlag(ADoc, kMain, QStringLiteral("UseVibration"), UseVibro);
+    ReadFlag(ADoc, kMain, QStringLiteral("UseSound"), UseSound);
+    ReadText(ADoc, kMain, QStringLiteral("BaseTestName"), BaseTestName);
 
-    ReadInt(doc, kReflectors, QStringLiteral("ReflectorCount"), ReflectorCount);
+    ReadInt(ADoc, kReflectors, QStringLiteral("ReflectorCount"), ReflectorCount);
     // Outside the range of the settings window the count would overflow the
     // record arrays or leave no segment to divide by.
     ReflectorCount = std::clamp(ReflectorCount, MinReflectorCount, MaxReflectorCount);
@@ -135,17 +138,17 @@ void TLSSettings::LoadFromFile(const QString &AfileName)
     QStringList errors;
     for (int i = 0; i < ReflectorCount - 1; ++i) {
         const QString key = DistanceKey(i);
-        if (!doc.HasKey(kReflectors, key))
+        if (!ADoc.HasKey(kReflectors, key))
             continue;
         try {
-            ReflectorDistances[i] = TValueText::ReadNumber(doc.ReadString(kReflectors, key));
+            ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kReflectors, key));
         } catch (const EConvertError &e) {
             UnreadDistances.insert(i, ReflectorDistances[i]);
             errors.append(QStringLiteral("ключ %1: %2").arg(key, e.Message()));
         }
     }
 
-    ReadFlag(doc, kMain, QStringLiteral("Fix01"), Fix01);
+    ReadFlag(ADoc, kMain, QStringLiteral("Fix01"), Fix01);
     if (!Fix01) {
         // Files of older versions carried other detection limits and a
         // reflector count above 5; correct them once.
@@ -171,11 +174,17 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
 
     // Keys the program does not write stay in the file.
     TIniDocument doc = TIniDocument::LoadFromFile(AfileName);
-    auto writeInt = [&doc](const QString &AKey, int AValue) {
-        doc.WriteString(kMain, AKey, QString::number(AValue));
+    SaveToDocument(doc);
+    doc.SaveToFile(AfileName);
+}
+
+void TLSSettings::SaveToDocument(TIniDocument &ADoc) const
+{
+    auto writeInt = [&ADoc](const QString &AKey, int AValue) {
+        ADoc.WriteString(kMain, AKey, QString::number(AValue));
     };
-    auto writeFlag = [&doc](const QString &AKey, bool AValue) {
-        doc.WriteString(kMain, AKey, TValueText::FormatFlag(AValue));
+    auto writeFlag = [&ADoc](const QString &AKey, bool AValue) {
+        ADoc.WriteString(kMain, AKey, TValueText::FormatFlag(AValue));
     };
     writeInt(QStringLiteral("MinSamplesPerReflector"), MinSamplesPerReflector);
     writeInt(QStringLiteral("MaxWaitTimeMs"), MaxWaitTimeMs);
@@ -184,22 +193,21 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
     writeInt(QStringLiteral("MinSensorValue"), MinSensorValue);
     writeInt(QStringLiteral("MaxFluxValue"), MaxFluxValue);
     writeInt(QStringLiteral("MinFluxValue"), MinFluxValue);
-    doc.WriteString(kMain, QStringLiteral("SavePath"), SavePath);
-    doc.WriteString(kMain, QStringLiteral("IpHost"), IpHost);
+    ADoc.WriteString(kMain, QStringLiteral("SavePath"), SavePath);
+    ADoc.WriteString(kMain, QStringLiteral("IpHost"), IpHost);
     writeInt(QStringLiteral("IpPort"), IpPort);
     writeFlag(QStringLiteral("Autosave"), Autosave);
     writeFlag(QStringLiteral("UseVibration"), UseVibro);
     writeFlag(QStringLiteral("UseSound"), UseSound);
-    doc.WriteString(kMain, QStringLiteral("BaseTestName"), BaseTestName);
+    ADoc.WriteString(kMain, QStringLiteral("BaseTestName"), BaseTestName);
     writeFlag(QStringLiteral("Fix01"), Fix01);
-    doc.WriteString(kReflectors, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
+    ADoc.WriteString(kReflectors, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
     const int n = std::clamp(ReflectorCount - 1, 0, MaxDistances);
     for (int i = 0; i < n; ++i) {
         const auto unread = UnreadDistances.constFind(i);
         if (unread != UnreadDistances.constEnd() && unread.value() == ReflectorDistances[i]
-            && doc.HasKey(kReflectors, DistanceKey(i)))
+            && ADoc.HasKey(kReflectors, DistanceKey(i)))
             continue; // the text the file holds stays as it is
-        doc.WriteString(kReflectors, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
+        ADoc.WriteString(kReflectors, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
     }
-    doc.SaveToFile(AfileName);
 }

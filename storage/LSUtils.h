@@ -5,6 +5,8 @@
 
 #include <array>
 
+class TIniDocument;
+
 // All user settings: the reflector layout of the track, the detection zone
 // and flux window sent to the device, the run time limit, the feedback
 // switches and the base name of new measurements.
@@ -31,6 +33,11 @@ public:
     // Raises EFileError ("Не удалось создать папку с настройками" when the
     // folder cannot be made); the old file is left intact on any failure.
     void SaveToFile(const QString &AfileName) const;
+    // The same two steps on a document in memory: LoadFromDocument reads
+    // ADoc, naming AfileName in errors; SaveToDocument writes the settings'
+    // keys into ADoc and leaves every other key as it is.
+    void LoadFromDocument(const TIniDocument &ADoc, const QString &AfileName);
+    void SaveToDocument(TIniDocument &ADoc) const;
 
     QString IniFileName;
     int ReflectorCount = 5;

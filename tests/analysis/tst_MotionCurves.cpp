@@ -80,6 +80,7 @@ private Q_SLOTS:
     void failures();
     void scopes();
     void failureLeavesNoTrace();
+    void longLayoutEnds();
 };
 
 void TestMotionCurves::segmentValues_data()
@@ -469,6 +470,28 @@ void TestMotionCurves::failureLeavesNoTrace()
     QVERIFY(segments.Segments.empty());
     QVERIFY(reused.CalcSegmentValues(good, segments));
     QCOMPARE(segments.Segments.size(), std::size_t(5));
+}
+
+// A first segment of 131072 m (a damaged file) and 45 of 5 m: within the
+// bound on samples, its speeds rise and fall in turn over 650 000 pairs.
+// Handed to ALGLIB's linear builder in that order, they were sorted there in
+// quadratic time and the redraw stood still for many minutes; this test
+// then ran into its time limit.
+void TestMotionCurves::longLayoutEnds()
+{
+    TDoubles d{131072}, tauMs{1000};
+    for (int i = 0; i < 45; ++i) {
+        d << 5;
+        tauMs << 1000;
+    }
+    TLSResult r;
+    Fill(r, d, tauMs);
+    TMotionCurves curves;
+    TSmoothedCurves c;
+    QVERIFY(curves.CalcSmoothedCurves(r, c));
+    QCOMPARE(c.Time.size(), std::size_t(131297 * 5 + 1));
+    QVERIFY(curves.vHiX().size() + curves.vLoX().size() > 600000);
+    QVERIFY(c.DifferenceState == TDifferenceState::dsDone || c.DifferenceState == TDifferenceState::dsFailed);
 }
 
 QTEST_GUILESS_MAIN(TestMotionCurves)
