@@ -100,7 +100,10 @@ TChartView::TChartView(QWidget *AParent) : QCustomPlot(AParent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::TapAndHoldGesture);
+    // No legend: the results list names the lines. Without items the
+    // layout does not measure their texts on every replot either.
     legend->setVisible(false);
+    setAutoAddPlottableToLegend(false);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
     for (QCPAxis *axis : {xAxis, yAxis})
@@ -113,6 +116,9 @@ TChartView::TChartView(QWidget *AParent) : QCustomPlot(AParent)
     // The chart's own series always come after the measurement lines and
     // are painted above them.
     addLayer(QStringLiteral("design"), layer(QStringLiteral("main")), limAbove);
+    // Nothing is drawn on the overlay layer: one paint buffer for all layers
+    // is one image less to clear and to copy on every replot.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     FDesignLayer = layer(QStringLiteral("design"));
     ser1 = AddDesignSeries("ser1", xAxis, yAxis);
     ser1->setPen(QPen(QColor::fromRgba(Ser1Color), 1));
@@ -122,7 +128,8 @@ TChartView::TChartView(QWidget *AParent) : QCustomPlot(AParent)
     serRawRef->setLineStyle(QCPCurve::lsNone);
     serRawRef->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
     serV = AddDesignSeries("serV", xAxis, yAxis);
-    serV->setPen(QPen(QColor::fromRgba(SerVColor), 1.5, Qt::DashLine, Qt::FlatCap));
+    // One pixel wide: the raster engine draws thin dashes on its fast path.
+    serV->setPen(QPen(QColor::fromRgba(SerVColor), 1, Qt::DashLine, Qt::FlatCap));
 
     connect(this, &QCustomPlot::beforeReplot, this, [this] { EnsureRanges(); });
     SetAxes(FAxes);
@@ -339,6 +346,9 @@ void TChartView::mousePressEvent(QMouseEvent *AEvent)
 {
     QCustomPlot::mousePressEvent(AEvent);
     const QPoint pos = AEvent->position().toPoint();
+    // Touches reach the chart as mouse events too; only a long tap needs to
+    // know that it comes from a finger, not from a held mouse button.
+    FTouching = AEvent->source() != Qt::MouseEventNotSynthesized;
     // With no measurement there is nothing to zoom into or pan over.
     if (AEvent->button() == Qt::LeftButton && HasMeasurements()) {
         FZoomDrag = true;
@@ -400,22 +410,11 @@ void TChartView::mouseDoubleClickEvent(QMouseEvent *AEvent)
 
 bool TChartView::event(QEvent *AEvent)
 {
-    switch (AEvent->type()) {
-    case QEvent::Gesture:
+    if (AEvent->type() == QEvent::Gesture) {
         HandleGesture(static_cast<QGestureEvent *>(AEvent));
         return true;
-    case QEvent::TouchBegin:
-        // Touches are left to become mouse events; only a long tap needs
-        // to know that it comes from a finger, not a held mouse button.
-        FTouching = true;
-        break;
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        FTouching = false;
-        break;
-    default:
-        break;
     }
+    // Touches themselves are left to become mouse events.
     return QCustomPlot::event(AEvent);
 }
 
@@ -451,6 +450,7 @@ void TChartView::HandleGesture(QGestureEvent *AEvent)
     }
     if (auto *hold = static_cast<QTapAndHoldGesture *>(AEvent->gesture(Qt::TapAndHoldGesture))) {
         if (hold->state() == Qt::GestureFinished && FTouching) {
+            FTouching = false;
             FZoomDrag = false;
             TChartGesture g;
             g.Kind = TChartGesture::TKind::gkLongTap;

@@ -119,5 +119,6 @@ private:
     QPoint FDragStart, FDragEnd;
     bool FPanDrag = false;
     QPoint FPanLast;
+    // The last press came from a finger.
     bool FTouching = false;
 };
