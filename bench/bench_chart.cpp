@@ -2,12 +2,13 @@
 // 10, 100 and 500 runs of 126 points and of 100 runs of 976 points in every
 // mode, with and without smoothing, one zoom step, one line shown or
 // hidden, and a session of 1000 runs loaded and shown (files, bests,
-// curves, lines, tree). Each figure is a median over repetitions and
-// includes the replot and the paint of the chart; beside it stands its
-// floor, the same polylines drawn with bare QPainter::drawPolyline into a
-// QImage of the same size (for the session also the plain reading and
-// parsing of the same files), and the ratio.
-//   build/bench/bench_chart [repetitions]
+// curves, lines, tree). Each figure is a median over repetitions of the
+// thread's processor time and includes the replot and the paint of the
+// chart. Beside it stand two floors, timed in turn with it: the same
+// polylines drawn into a QImage of the same size with bare
+// QPainter::drawPolyline, and with QPainter::drawLine segment by segment
+// (for the session both also read and parse the same files plainly).
+//   build/bench/bench_chart [repetitions [part of a section title]]
 #include "FakeClock.h"
 #include "FakeDialogService.h"
 #include "SampleRuns.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <time.h>
@@ -48,18 +50,33 @@ double ThreadMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double MedianMs(int ARepetitions, const std::function<void()> &AWork, const std::function<void()> &ABefore = {})
+// A piece of work to time, with what must happen before each repetition
+// (not timed).
+struct TWork
 {
-    std::vector<double> times;
-    for (int i = 0; i < ARepetitions; ++i) {
-        if (ABefore)
-            ABefore();
-        const double start = ThreadMs();
-        AWork();
-        times.push_back(ThreadMs() - start);
+    std::function<void()> Work;
+    std::function<void()> Before;
+};
+
+// The medians of the works, timed in turn within each repetition: a burst
+// of other work on the machine then hits a figure and its floors alike.
+std::vector<double> MediansMs(int ARepetitions, const std::vector<TWork> &AWorks)
+{
+    std::vector<std::vector<double>> times(AWorks.size());
+    for (int i = 0; i < ARepetitions; ++i)
+        for (std::size_t w = 0; w < AWorks.size(); ++w) {
+            if (AWorks[w].Before)
+                AWorks[w].Before();
+            const double start = ThreadMs();
+            AWorks[w].Work();
+            times[w].push_back(ThreadMs() - start);
+        }
+    std::vector<double> medians;
+    for (std::vector<double> &t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medians;
 }
 
 // A polyline of the chart in pixels, with the pen it is drawn with.
@@ -93,29 +110,30 @@ std::vector<TPolyline> Polylines(TChartView &AChart)
     return lines;
 }
 
-// The floor: the same polylines, antialiased, into an image of the chart's
-// size, clipped to the plot as the chart clips them. ASegments draws each
-// polyline as single lines instead, as the chart's fast polylines do: the
-// raster engine strokes a wide antialiased polyline as one path, which
-// costs several times more than its lines one by one.
-double FloorMs(const std::vector<TPolyline> &ALines, const QRect &AClip, bool ASegments = false)
+// The floors: the same polylines, antialiased, into an image of the
+// chart's size, clipped to the plot as the chart clips them. ASegments
+// draws each polyline as single lines instead, as the chart's fast
+// polylines do: the raster engine strokes a wide antialiased polyline as
+// one path, which costs several times more than its lines one by one.
+TWork Floor(const std::vector<TPolyline> &ALines, const QRect &AClip, bool ASegments)
 {
-    QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
-    return MedianMs(GRepetitions, [&] {
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipRect(AClip);
-        for (const TPolyline &l : ALines) {
-            p.setPen(l.Pen);
-            if (!ASegments) {
-                p.drawPolyline(l.Points);
-                continue;
-            }
-            for (qsizetype i = 1; i < l.Points.size(); ++i)
-                p.drawLine(l.Points[i - 1], l.Points[i]);
-        }
-    });
+    auto image = std::make_shared<QImage>(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    return {[image, ALines, AClip, ASegments] {
+                image->fill(Qt::white);
+                QPainter p(image.get());
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setClipRect(AClip);
+                for (const TPolyline &l : ALines) {
+                    p.setPen(l.Pen);
+                    if (!ASegments) {
+                        p.drawPolyline(l.Points);
+                        continue;
+                    }
+                    for (qsizetype i = 1; i < l.Points.size(); ++i)
+                        p.drawLine(l.Points[i - 1], l.Points[i]);
+                }
+            },
+            {}};
 }
 
 std::size_t PointCount(const std::vector<TPolyline> &ALines)
@@ -126,7 +144,7 @@ std::size_t PointCount(const std::vector<TPolyline> &ALines)
     return n;
 }
 
-void Row(const QString &AWhat, double AMs, double AFloorMs, double ALinesMs, const QString &ANote = QString())
+void Print(const QString &AWhat, double AMs, double AFloorMs, double ALinesMs, const QString &ANote)
 {
     std::printf("%-40s %8.2f ms | polyline floor %8.2f ms  ratio %5.2f | line floor %7.2f ms  ratio %5.2f  %s\n",
                 qPrintable(AWhat), AMs, AFloorMs, AFloorMs > 0 ? AMs / AFloorMs : 0.0, ALinesMs,
@@ -134,13 +152,22 @@ void Row(const QString &AWhat, double AMs, double AFloorMs, double ALinesMs, con
     std::fflush(stdout);
 }
 
-// A figure beside both floors of the lines the chart shows now.
-void Row(const QString &AWhat, double AMs, TChartView &AChart, const QString &ANote = QString())
+// Times AWork beside both floors of the lines the chart shows after it;
+// AExtra (reading files, say) adds to both floors.
+void Row(const QString &AWhat, TChartView &AChart, const TWork &AWork, int ARepetitions = 0, const TWork &AExtra = {})
 {
+    if (AWork.Before)
+        AWork.Before();
+    AWork.Work();
     const std::vector<TPolyline> lines = Polylines(AChart);
     const QRect clip = AChart.axisRect()->rect();
-    Row(AWhat, AMs, FloorMs(lines, clip), FloorMs(lines, clip, true),
-        ANote.isEmpty() ? QStringLiteral("%1 points").arg(PointCount(lines)) : ANote);
+    std::vector<TWork> works = {AWork, Floor(lines, clip, false), Floor(lines, clip, true)};
+    if (AExtra.Work)
+        works.push_back(AExtra);
+    const std::vector<double> ms = MediansMs(ARepetitions > 0 ? ARepetitions : GRepetitions, works);
+    const double extra = AExtra.Work ? ms[3] : 0.0;
+    Print(AWhat, ms[0], ms[1] + extra, ms[2] + extra,
+          QStringLiteral("%1 points%2").arg(PointCount(lines)).arg(AExtra.Work ? QStringLiteral("; floors include reading and parsing, %1 ms").arg(extra, 0, 'f', 2) : QString()));
 }
 
 struct TBench
@@ -253,36 +280,81 @@ void RedrawFigures(TBench &B, const QString &ASession, const QString &ATitle)
     for (const TMode &m : modes) {
         for (bool spline : {true, false}) {
             B.SetModes(m.Mode, m.Sub, spline);
-            const double ms = MedianMs(GRepetitions, [&] {
-                B.Window->RedrawResults();
-                B.Show();
-            });
-            Row(ModeName(m.Mode, m.Sub, spline), ms, B.Chart());
+            Row(ModeName(m.Mode, m.Sub, spline), B.Chart(), {[&] {
+                                                                  B.Window->RedrawResults();
+                                                                  B.Show();
+                                                              },
+                                                              {}});
         }
     }
 }
 
 // Plain reading and parsing of the session's files: every "key=value"
 // line's value as a number.
-double ParseFloorMs(const QString &AFolder)
+TWork Parse(const QString &AFolder)
 {
     const QStringList files = QDir(AFolder).entryList({QStringLiteral("*.strc")}, QDir::Files, QDir::Name);
-    return MedianMs(5, [&] {
-        double sum = 0;
-        for (const QString &name : files) {
-            QFile f(AFolder + QLatin1Char('/') + name);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray data = f.readAll();
-            for (const QByteArray &line : data.split('\n')) {
-                const qsizetype eq = line.indexOf('=');
-                if (eq > 0)
-                    sum += line.mid(eq + 1).trimmed().toDouble();
-            }
-        }
-        volatile double sink = sum;
-        (void)sink;
-    });
+    return {[AFolder, files] {
+                double sum = 0;
+                for (const QString &name : files) {
+                    QFile f(AFolder + QLatin1Char('/') + name);
+                    if (!f.open(QIODevice::ReadOnly))
+                        continue;
+                    const QByteArray data = f.readAll();
+                    for (const QByteArray &line : data.split('\n')) {
+                        const qsizetype eq = line.indexOf('=');
+                        if (eq > 0)
+                            sum += line.mid(eq + 1).trimmed().toDouble();
+                    }
+                }
+                volatile double sink = sum;
+                (void)sink;
+            },
+            {}};
+}
+
+// A zoom step and a line shown or hidden on 100 smoothed runs.
+void InteractionFigures(TBench &B)
+{
+    std::printf("\nInteraction, 100 runs of 126 points, smoothed time\n");
+    B.Open(QStringLiteral("r100"));
+    B.SetModes(TLSGraphMode::gmTime, 0, true);
+    const TWork zoom{[&] {
+                         B.Chart().ZoomPercent(TChartZoom::GestureZoomIn);
+                         B.Show();
+                     },
+                     [&] {
+                         B.Window->ResetChartZoom();
+                         B.Show();
+                     }};
+    Row(QStringLiteral("one zoom step (105 %)"), B.Chart(), zoom);
+    B.Window->ResetChartZoom();
+    B.Show();
+    IChartSeries &line = *B.Window->SerList()[50]->ChartSer;
+    const TWork toggle{[&] {
+                           line.SetVisible(!line.Visible());
+                           B.Show();
+                       },
+                       {}};
+    Row(QStringLiteral("one line shown or hidden"), B.Chart(), toggle);
+}
+
+// A session of 1000 runs, from choosing it to the window painted.
+void SessionFigures(TBench &B)
+{
+    const QString folder = B.WriteSession(QStringLiteral("r1000"), 1000, false);
+    std::printf("\nLoading a session of 1000 runs of 126 points, smoothed time (files, bests, curves, lines, tree)\n");
+    B.Open(QStringLiteral("r10"));
+    B.SetModes(TLSGraphMode::gmTime, 0, true);
+    const TWork load{[&] {
+                         B.Open(QStringLiteral("r1000"));
+                         B.Window->repaint();
+                     },
+                     [&] {
+                         B.Open(QStringLiteral("r10"));
+                         B.Window->repaint();
+                     }};
+    Row(QStringLiteral("session of 1000 runs shown"), B.Chart(), load, 7, Parse(folder));
 }
 
 } // namespace
@@ -300,7 +372,8 @@ int main(int argc, char *argv[])
     std::printf("Chart %dx%d, offscreen; medians of %d repetitions of the thread's processor time; each figure\n"
                 "includes the replot and paint.\n",
                 kChartSize.width(), kChartSize.height(), GRepetitions);
-    std::printf("Floor: the same polylines drawn with bare QPainter::drawPolyline into a QImage of that size.\n");
+    std::printf("Floors: the same polylines drawn into a QImage of that size with bare QPainter::drawPolyline,\n"
+                "and with QPainter::drawLine segment by segment (as the chart's fast polylines draw them).\n");
 
     TBench b;
     b.WriteSession(QStringLiteral("r10"), 10, false);
@@ -316,47 +389,9 @@ int main(int argc, char *argv[])
         RedrawFigures(b, QStringLiteral("r500"), QStringLiteral("500 runs of 126 points"));
     }
     const auto wanted = [](const char *ASection) { return GFilter.isEmpty() || QLatin1String(ASection).contains(GFilter); };
-
-    // A zoom step and a line shown or hidden on 100 smoothed runs.
-    if (wanted("interaction")) {
-    std::printf("\nInteraction, 100 runs of 126 points, smoothed time\n");
-    b.Open(QStringLiteral("r100"));
-    b.SetModes(TLSGraphMode::gmTime, 0, true);
-    double zoomMs = MedianMs(GRepetitions, [&] {
-        b.Chart().ZoomPercent(TChartZoom::GestureZoomIn);
-        b.Show();
-    }, [&] { b.Window->ResetChartZoom(); b.Show(); });
-    b.Chart().ZoomPercent(TChartZoom::GestureZoomIn);
-    b.Show();
-    Row(QStringLiteral("one zoom step (105 %)"), zoomMs, b.Chart());
-    b.Window->ResetChartZoom();
-    b.Show();
-    IChartSeries &line = *b.Window->SerList()[50]->ChartSer;
-    const double toggleMs = MedianMs(GRepetitions, [&] {
-        line.SetVisible(!line.Visible());
-        b.Show();
-    });
-    Row(QStringLiteral("one line shown or hidden"), toggleMs, b.Chart());
-    }
-    if (!wanted("session"))
-        return 0;
-
-    // A session of 1000 runs, from choosing it to the window painted.
-    const QString big = b.WriteSession(QStringLiteral("r1000"), 1000, false);
-    std::printf("\nLoading a session of 1000 runs of 126 points, smoothed time\n");
-    const double loadMs = MedianMs(5, [&] {
-        b.Open(QStringLiteral("r1000"));
-        b.Window->repaint();
-    }, [&] {
-        b.Open(QStringLiteral("r10"));
-        b.Window->repaint();
-    });
-    const double parseMs = ParseFloorMs(big);
-    b.Open(QStringLiteral("r1000"));
-    const std::vector<TPolyline> lines = Polylines(b.Chart());
-    const double drawMs = FloorMs(lines, b.Chart().axisRect()->rect());
-    const double segmentsMs = FloorMs(lines, b.Chart().axisRect()->rect(), true);
-    Row(QStringLiteral("session of 1000 runs shown"), loadMs, parseMs + drawMs, parseMs + segmentsMs,
-        QStringLiteral("floors: read and parse %1 ms + draw").arg(parseMs, 0, 'f', 2));
+    if (wanted("interaction"))
+        InteractionFigures(b);
+    if (wanted("session"))
+        SessionFigures(b);
     return 0;
 }
