@@ -1,6 +1,7 @@
 #include "view/ChartView.h"
 
 #include "storage/IChartSeries.h"
+#include "view/PolylineThinning.h"
 
 #include <QGestureEvent>
 #include <QMouseEvent>
@@ -46,6 +47,33 @@ void StyleAxis(QCPAxis *AAxis)
 }
 
 } // namespace
+
+// A measurement's line. On screen, points closer than MinStep pixels to the
+// last point drawn are left out: a long layout sampled every 0.2 m puts
+// several points on one pixel, and the raster engine pays for every wide
+// antialiased segment however short. Exports to vector files get every
+// point.
+class TChartCurve final : public QCPCurve
+{
+public:
+    static constexpr double MinStep = 2.0;
+
+    using QCPCurve::QCPCurve;
+
+protected:
+    void drawCurveLine(QCPPainter *APainter, const QVector<QPointF> &ALines) const override
+    {
+        if (APainter->modes().testFlag(QCPPainter::pmVectorized) || ALines.size() < 3) {
+            QCPCurve::drawCurveLine(APainter, ALines);
+            return;
+        }
+        ThinPolyline(ALines, MinStep, FThinned);
+        QCPCurve::drawCurveLine(APainter, FThinned);
+    }
+
+private:
+    mutable QVector<QPointF> FThinned; // kept between replots
+};
 
 // A measurement's line on the chart; the record owns it.
 class TChartSeriesLine final : public IChartSeries
@@ -151,7 +179,7 @@ QCPCurve *TChartView::AddDesignSeries(const char *AName, QCPAxis *AKeyAxis, QCPA
 
 std::unique_ptr<IChartSeries> TChartView::AddMeasurementSeries(QRgb AColor)
 {
-    auto *curve = new QCPCurve(xAxis, yAxis); // owned by the plot
+    auto *curve = new TChartCurve(xAxis, yAxis); // owned by the plot
     curve->setPen(QPen(QColor::fromRgba(AColor), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     // Just before the chart's own four, here and in the plot's own list.
     FSeries.insert(FSeries.size() - DesignSeriesCount, curve);

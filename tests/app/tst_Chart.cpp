@@ -192,6 +192,7 @@ private Q_SLOTS:
     void seriesAfterAverage();
     void otherSessionReplacesLines();
     void failingRunLeavesOnlyItsLineEmpty();
+    void gapIsPainted();
     void treeHidesLine();
     void modeButtons();
     void timeAxis();
@@ -360,6 +361,59 @@ void TestChart::failingRunLeavesOnlyItsLineEmpty()
         QVERIFY(f.PointsOf(QStringLiteral("c")) > 0);
     }
     QVERIFY(f.dialogs.Dialogs.isEmpty());
+}
+
+// A velocity of 30 m/s or more is a gap on the screen, not a line across.
+void TestChart::gapIsPainted()
+{
+    TChartFixture f;
+    TLSResult r;
+    r.Descr = QStringLiteral("fast");
+    r.ReflectorCount = 6;
+    const double times[] = {200, 160, 140, 160, 200}; // 25 to 36 m/s
+    for (int j = 0; j < 5; ++j) {
+        r.ReflectorDistances[std::size_t(j)] = 5.0;
+        r.ReflectorTimesMs[std::size_t(j)] = times[j];
+    }
+    r.Color = 0xFFFF0000u;
+    f.AddSession(kSession);
+    r.SaveToFile(f.FileOf(r.Descr));
+    f.Open();
+    f.window->btVelo->click();
+    f.Settle();
+    const QCPCurve *line = f.LineOf(QStringLiteral("fast"));
+    QVERIFY(line);
+    // The middle of the longest run of gaps, and a drawn sample.
+    double gapX = qQNaN(), drawnX = qQNaN();
+    int run = 0, best = 0;
+    for (int i = 0; i < line->data()->size(); ++i) {
+        const auto d = line->data()->at(i);
+        if (std::isnan(d->value)) {
+            if (++run > best) {
+                best = run;
+                gapX = line->data()->at(i - run / 2)->key;
+            }
+        } else {
+            run = 0;
+            if (std::isnan(drawnX) && i > 2)
+                drawnX = d->key;
+        }
+    }
+    QVERIFY(best >= 3);
+    const QImage image = f.Chart().grab().toImage();
+    const QRect plot = f.Plot();
+    const auto redIn = [&](double AX) {
+        const int px = int(std::lround(f.Chart().xAxis->coordToPixel(AX)));
+        int red = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            const QColor c = image.pixelColor(px, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+        return red;
+    };
+    QVERIFY(redIn(drawnX) > 0);
+    QCOMPARE(redIn(gapX), 0);
 }
 
 // A click on a run's indicator hides its line and saves the run; a second
