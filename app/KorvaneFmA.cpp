@@ -24,6 +24,7 @@
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/TimeMeter.h"
+#include "view/ChartDrawing.h"
 #include "view/DebugMemo.h"
 #include "view/ReflectorIndicatorPanel.h"
 #include "view/ResultIndicator.h"
@@ -192,9 +193,7 @@ void TfmKorvane::BuildLayout()
     middle->addWidget(LeftColumn);
 
     // Centre: the chart area with its overlays.
-    Chart1 = Named(new QWidget(central), "Chart1");
-    Chart1->setAutoFillBackground(true);
-    Chart1->setBackgroundRole(QPalette::Base);
+    Chart1 = Named(new TChartView(central), "Chart1");
     Chart1->installEventFilter(this);
     middle->addWidget(Chart1, 1);
 
@@ -223,8 +222,10 @@ void TfmKorvane::BuildLayout()
     Button7 = ToolButton(Chart1, "Button7", QStringLiteral("t/x"),
                          QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
     for (QToolButton *b : {Button1, Button7}) {
-        b->setFixedSize(44, 44);
-        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"));
+        b->setFixedSize(49, 41);
+        // Half transparent over the chart; a switch that is on shows it.
+        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"
+                                        "QToolButton:checked { background: rgba(65, 105, 225, 110); border: 1px solid rgba(0, 0, 80, 120); }"));
     }
     indBusy = Named(new QProgressBar(Chart1), "indBusy");
     indBusy->setRange(0, 0);
@@ -351,6 +352,7 @@ void TfmKorvane::BuildLayout()
     connect(btState, &QPushButton::clicked, this, &TfmKorvane::btStateClick);
     connect(chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(tmResultDisplay, &QTimer::timeout, this, &TfmKorvane::tmResultDisplayTimer);
+    ConnectChart();
 
     resize(1081, 592);
 }
@@ -387,10 +389,8 @@ void TfmKorvane::FormCreate()
         FSerList.clear();
         FReflectorStat.clear();
         FCurrSerIdx = -1;
-        FSplineMode = true;
-        FXAxisTimeMode = false;
-        FAccMode = 0;
-        FTimeGraphMode = 0;
+        FChartModes = TChartModes();
+        FGmLastDistance = 0;
         FDebugTapCounter = 0;
         FAsyncUpdateCounter = 0;
         FDataPath = FEnv.Folders->SessionsPath();
@@ -587,7 +587,7 @@ void TfmKorvane::Chart1Resize()
     const int w = std::min(320, Chart1->width() / 2);
     m1->setGeometry(Chart1->width() - w, 0, w, Chart1->height());
     Button1->move(8, 8);
-    Button7->move(8, 60);
+    Button7->move(Button1->x() + Button1->width() + 6, 8);
     indBusy->setGeometry(Chart1->width() / 2 - 60, Chart1->height() / 2 - 8, 120, 16);
 }
 
@@ -1283,20 +1283,6 @@ void TfmKorvane::CalcReflectorStat()
 void TfmKorvane::ClearReflectorStat()
 {
     FReflectorStat.clear();
-}
-
-void TfmKorvane::RedrawResults()
-{
-    // Every change of the list ends here (a finished run, an average, an
-    // edit, a deletion, a loaded session), so the bests the relative views
-    // subtract always describe the list as it is drawn.
-    CalcReflectorStat();
-    emit ResultsChanged();
-    // The chart draws the loaded measurements once it exists.
-}
-
-void TfmKorvane::ResetChartZoom()
-{
 }
 
 void TfmKorvane::btListCommandClick()

@@ -9,6 +9,8 @@
 #include "timing/IReflectorPassHost.h"
 #include "timing/LSMode.h"
 #include "timing/RunState.h"
+#include "view/ChartModes.h"
+#include "view/ChartView.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -45,6 +47,7 @@ class TReflectorIndicator;
 class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
+class TChartDrawing;
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -107,8 +110,13 @@ public:
     QList<TResultTreeItem *> GetMultiSelectedItems() const;
     void CalcReflectorStat();
     void ClearReflectorStat();
+    // The chart: one measurement drawn in the current mode, all of them,
+    // and the unzoomed view.
+    void DrawResult(TLSResult &AResult, bool ASpline);
     void RedrawResults();
     void ResetChartZoom();
+    const TChartModes &ChartModes() const { return FChartModes; }
+    int GmLastDistance() const { return FGmLastDistance; }
 
     // Session menu and list menu actions, with their close handlers.
     void DoSessionAddAction();
@@ -182,6 +190,12 @@ public Q_SLOTS:
     void tmUpdateFormTimer();
     void tmResultDisplayTimer();
     void Label5MouseDown();
+    // The chart's mode buttons (one handler for the three), its two
+    // switches and its gestures.
+    void btTimeClick(QObject *ASender);
+    void Button1Click();
+    void Button7Click();
+    void Chart1Gesture(const TChartGesture &AGesture);
 
 Q_SIGNALS:
     // The list of loaded measurements, or a measurement's shown state, has
@@ -199,6 +213,14 @@ private:
     void BuildLayout();
     void ToggleDebugMode();
     void Chart1Resize();
+    void ConnectChart();
+    void ChartZoomGesture(const TChartGesture &AGesture);
+    void ChartTapGesture(const TChartGesture &AGesture);
+    // The pressed mode button and the switches as the modes say.
+    void UpdateChartButtons();
+    // DrawResult without showing the axes and reflector lines it leaves.
+    void DrawResultLine(TLSResult &AResult, bool ASpline);
+    void ShowChartDrawing();
     void IndicatorChanged();
     // Raises the "choose a session" error when no session is selected.
     void RequireSession() const;
@@ -240,10 +262,11 @@ private:
     bool FLock = false;
     TLSSortMode FSortMode = TLSSortMode::smByName;
     bool FListMultiselect = false;
-    bool FSplineMode = true;
-    bool FXAxisTimeMode = false;
-    int FAccMode = 0;
-    int FTimeGraphMode = 0;
+    // FGraphMode, FTimeGraphMode, FAccMode, FSplineMode, FXAxisTimeMode.
+    TChartModes FChartModes;
+    int FGmLastDistance = 0;
+    // What the chart draws; one for every redraw, with its buffers.
+    std::unique_ptr<TChartDrawing> FDrawing;
     int FDebugTapCounter = 0;
     int FAsyncUpdateCounter = 0;
     float fx = 0;
@@ -267,7 +290,7 @@ public:
     QPushButton *btAcc = nullptr;
     QCheckBox *chkDebug = nullptr;
 
-    QWidget *Chart1 = nullptr;
+    TChartView *Chart1 = nullptr;
     TReflectorIndicatorPanel *pnlIndicator = nullptr;
     QFrame *pnlResultIndicator = nullptr;
     QLabel *lResultIndicator = nullptr;

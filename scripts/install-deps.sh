@@ -7,7 +7,8 @@ set -euo pipefail
 # What the build needs.
 BUILD_PACKAGES=(
   cmake g++ make
-  qt6-base-dev qt6-charts-dev qt6-connectivity-dev qt6-multimedia-dev
+  qt6-base-dev qt6-connectivity-dev qt6-multimedia-dev
+  libqcustomplot-dev libqcustomplot2.1-qt6
   libgl-dev
   libalglib-dev
 )

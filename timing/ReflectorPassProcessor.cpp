@@ -80,6 +80,9 @@ void TReflectorPassProcessor::RegisterReflectorPass(double AT)
         // Stored as measured, negative or not: the device's clock is the
         // judge of a run.
         FRun.currRes->ReflectorTimesMs[i - 1] = AT - FRun.FPrevReflectorDevTime;
+        // The cumulative time at this reflector, as a reload of the saved
+        // file derives it, so the record in the list reads the same now.
+        FRun.currRes->ReflectorFinalTimesMs[i - 1] = AT - FRun.FFirstReflectorDevTime;
     }
     FIndicator.MarkReflectorPassed(i);
     FRun.FCurrReflectorIdx = i + 1;

@@ -195,6 +195,13 @@ void TestReflectorPassProcessor::runs()
         stored.append(rig.run.currRes->ReflectorTimesMs[k]);
     QCOMPARE(stored, segments);
     QCOMPARE(rig.run.currRes->FinalTimeMs, finalTime);
+    // The cumulative times of the passed reflectors read as a reload of the
+    // saved file derives them: the running sums of the segments.
+    double sum = 0.0;
+    for (int k = 0; k + 1 < passed; ++k) {
+        sum += segments[k];
+        QCOMPARE(rig.run.currRes->ReflectorFinalTimesMs[k], sum);
+    }
     QCOMPARE(rig.window.journal, journal);
     QCOMPARE(rig.run.FMode, armed ? TLSMode::lsmMeasure : TLSMode::lsmIdle);
     QCOMPARE(rig.run.FNeedStop, needStop);
