@@ -128,7 +128,7 @@ QByteArray SessionCsv::Build(const QString &ASession, const TSessionConditions &
         }
         rows.Add(QStringList{g.Name, QString::number(g.Rank), QString::number(g.Count), Number(g.Mean, 3),
                              Number(g.Sd, 3), Number(g.Best, 3), g.BestRun, Number(g.Behind, 3),
-                             Number(g.BehindPercent, 2), Number(g.P, 4)}
+                             Number(g.BehindPercent, 2), Number(g.P, 6)}
                  + means + behind);
     }
     return rows.Bytes();

@@ -19,7 +19,7 @@ class TSessionConditions;
 // over a segment); an empty row; the summary of the groups, best first,
 // with the mean time of each segment and its difference to the best group.
 // Times are seconds with three decimals, speeds m/s with three decimals,
-// percentages with two, p-values with four.
+// percentages with two, p-values with six.
 namespace SessionCsv {
 
 QByteArray Build(const QString &ASession, const TSessionConditions &AConditions, const TResultList &AList);

@@ -306,6 +306,8 @@ void TfmKorvane::BuildLayout()
     ppListMenu->addSeparator();
     mListSummary = Named(ppListMenu->addAction(QStringLiteral("Сводка")), "mListSummary");
     mListCsv = Named(ppListMenu->addAction(QStringLiteral("Экспорт в CSV")), "mListCsv");
+    mListChart = Named(ppListMenu->addAction(QStringLiteral("Сохранить график")), "mListChart");
+    mListReport = Named(ppListMenu->addAction(QStringLiteral("Отчёт PDF")), "mListReport");
     for (QMenu *menu : {ppSessMenu, ppListMenu}) {
         QFont f = menu->font();
         f.setPointSize(14);
@@ -346,6 +348,8 @@ void TfmKorvane::BuildLayout()
     runs(mSessConditions, &TfmKorvane::DoConditionsAction);
     runs(mListSummary, &TfmKorvane::DoSummaryAction);
     runs(mListCsv, &TfmKorvane::DoCsvExportAction);
+    runs(mListChart, &TfmKorvane::DoChartSaveAction);
+    runs(mListReport, &TfmKorvane::DoReportAction);
     connect(btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
     connect(btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
     connect(btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
@@ -1473,4 +1477,14 @@ void TfmKorvane::DoConditionsAction()
 void TfmKorvane::DoCsvExportAction()
 {
     FReports->ExportCsv();
+}
+
+void TfmKorvane::DoChartSaveAction()
+{
+    FReports->SaveChart();
+}
+
+void TfmKorvane::DoReportAction()
+{
+    FReports->ExportReport();
 }

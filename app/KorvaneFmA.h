@@ -138,6 +138,8 @@ public:
     void DoSummaryAction();
     void DoConditionsAction();
     void DoCsvExportAction();
+    void DoChartSaveAction();
+    void DoReportAction();
     TSessionReports &Reports() const { return *FReports; }
     const TSessionStore &Store() const { return *FStore; }
 
@@ -317,6 +319,8 @@ public:
     QAction *mListGroup = nullptr;
     QAction *mListSummary = nullptr;
     QAction *mListCsv = nullptr;
+    QAction *mListChart = nullptr;
+    QAction *mListReport = nullptr;
 
     QWidget *FlowLayoutTop = nullptr;
     QHBoxLayout *FlowLayoutTopLayout = nullptr;

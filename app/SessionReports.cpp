@@ -4,14 +4,25 @@
 #include "app/KorvaneFmA.h"
 #include "app/SessionTexts.h"
 #include "base/AppError.h"
+#include "base/ScopeExit.h"
 #include "dialogs/ConditionsFm.h"
 #include "dialogs/IDialogService.h"
 #include "storage/AtomicFile.h"
 #include "storage/SessionConditions.h"
 #include "storage/SessionStore.h"
+#include "view/ChartView.h"
+#include "view/SessionReport.h"
 #include "view/SummaryFm.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <algorithm>
 
 TSessionReports::TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs)
     : FWindow(AWindow), FDialogs(ADialogs), FErrors(ADialogs)
@@ -91,12 +102,124 @@ void TSessionReports::ExportCsv()
                            });
 }
 
-void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
+void TSessionReports::RequireSame(const QString &ASession) const
 {
     // The list is the one shown now; a session changed meanwhile is not
     // written under the old one's name.
     if (FWindow.CurrentSession() != ASession || FWindow.cbSession->currentIndex() < 0)
         throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
+}
+
+void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
+{
+    RequireSame(ASession);
     const TSessionConditions conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
     WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FWindow.SerList()));
+}
+
+TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
+{
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return TChartFormat::cfPdf;
+    if (suffix == QLatin1String("png"))
+        return TChartFormat::cfPng;
+    if (!suffix.isEmpty())
+        throw EAppError(QStringLiteral("График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
+    AFileName += QStringLiteral(".png");
+    return TChartFormat::cfPng;
+}
+
+void TSessionReports::SaveChart()
+{
+    const QString session = RequireSession();
+    FDialogs.SaveFileAsync(QStringLiteral("Сохранить график"), session + QStringLiteral(".png"),
+                           QStringLiteral("PNG (*.png);;PDF (*.pdf)"), [this](int AResult, const QString &AFileName) {
+                               if (AResult != mrOk || AFileName.isEmpty())
+                                   return;
+                               FErrors.Guard([&] { WriteChart(AFileName); });
+                           });
+}
+
+void TSessionReports::WriteChart(QString AFileName)
+{
+    const TChartFormat format = ChartFormat(AFileName);
+    TChartView &chart = *FWindow.Chart1;
+    // The chart as shown: ranges worked out and painted now, not on the next
+    // pass of the event loop.
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    // The chart's export writes the file itself; it writes a new file beside
+    // the chosen one, which then takes its place, so a failed export leaves
+    // no cut-off picture. The export makes that file, with the permissions
+    // any new file gets.
+    const QFileInfo target(AFileName);
+    QString tempName;
+    {
+        QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.XXXXXX.") + target.suffix());
+        if (!probe.open())
+            throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(AFileName), probe.errorString()));
+        tempName = probe.fileName();
+    } // the probe removes its file
+    TScopeExit cleanUp([&tempName] {
+        if (!tempName.isEmpty())
+            QFile::remove(tempName);
+    });
+    const bool saved = format == TChartFormat::cfPdf
+                           ? chart.savePdf(tempName, 0, 0, QCP::epAllowCosmetic, QStringLiteral("Quorvel02"),
+                                           FWindow.CurrentSession())
+                           : chart.savePng(tempName, 0, 0, 2.0);
+    if (!saved || QFileInfo(tempName).size() == 0)
+        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
+    ReplaceFileWith(AFileName, tempName);
+    tempName.clear();
+}
+
+void TSessionReports::ExportReport()
+{
+    const QString session = RequireSession();
+    FDialogs.SaveFileAsync(QStringLiteral("Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+                           [this, session](int AResult, const QString &AFileName) {
+                               if (AResult != mrOk || AFileName.isEmpty())
+                                   return;
+                               FErrors.Guard([&] { WriteReport(session, AFileName); });
+                           });
+}
+
+void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
+{
+    RequireSame(ASession);
+    if (QFileInfo(AFileName).suffix().isEmpty())
+        AFileName += QStringLiteral(".pdf");
+    SessionReport::TContent content;
+    content.Session = ASession;
+    content.Conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
+    content.Summary = CalcSkiSummary(FWindow.SerList());
+
+    TChartView &chart = *FWindow.Chart1;
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QSize shown = chart.size();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        SessionReport::SetUpWriter(writer, ASession);
+        // The chart paints vectors through its own painter, at its size on
+        // screen scaled into its place, so that its lines and texts keep the
+        // proportions they have in the window.
+        QCPPainter painter(&writer);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        SessionReport::Paint(painter, writer, content, [&](QPainter &, const QRectF &ARect) {
+            if (shown.isEmpty())
+                return;
+            const double scale = std::min(ARect.width() / shown.width(), ARect.height() / shown.height());
+            painter.save();
+            painter.translate(ARect.topLeft());
+            painter.scale(scale, scale);
+            chart.toPainter(&painter, shown.width(), shown.height());
+            painter.restore();
+        });
+    }
+    WriteFileAtomically(AFileName, buffer.data());
 }

@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr int kResolution = 300;
+// Points for texts, and for the chart the pixels it has on screen: the
+// chart's fonts and lines then keep their proportions when it is scaled in.
+// Vectors and text are not limited by it.
+constexpr int kResolution = 96;
 constexpr double kMarginMm = 15.0;
 
 struct TCell

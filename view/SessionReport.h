@@ -29,7 +29,8 @@ struct TContent
 // Paints the chart into ARect (device coordinates of the painter).
 using TChartPainter = std::function<void(QPainter &APainter, const QRectF &ARect)>;
 
-// A4 portrait, 15 mm margins, 300 dpi, the title of the document.
+// A4 portrait, 15 mm margins, 96 dots per inch (the screen's), the title of
+// the document.
 void SetUpWriter(QPdfWriter &AWriter, const QString &ASession);
 // Paints the report with APainter, which is open on a QPdfWriter set up by
 // SetUpWriter; tables that do not fit go on to the next page (their header

@@ -1,6 +1,8 @@
 // Renders the summary window of a ski test (three skis, four runs each, with
-// conditions) into a PNG file, so its look can be checked without a display:
-//   QT_QPA_PLATFORM=offscreen build/tests/app/summary_screenshot docs/
+// conditions) into a PNG file, so its look can be checked without a display;
+// with a second folder, also writes the report PDF and the chart as PNG and
+// PDF there, through the list menu's entries:
+//   QT_QPA_PLATFORM=offscreen build/tests/app/summary_screenshot docs/ [exports/]
 #include "FakeClock.h"
 #include "FakeDialogService.h"
 #include "SkiTestSession.h"
@@ -11,6 +13,7 @@
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -52,5 +55,22 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     s->grab().save(out + QStringLiteral("/summary-window.png"));
     w.grab().save(out + QStringLiteral("/summary-main-window.png"));
+    if (argc > 2) {
+        const QString exports = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(exports);
+        const struct
+        {
+            QAction *entry;
+            const char *file;
+        } runs[] = {{w.mListReport, "report.pdf"}, {w.mListChart, "chart.png"}, {w.mListChart, "chart.pdf"},
+                    {w.mListCsv, "session.csv"}};
+        for (const auto &r : runs) {
+            r.entry->trigger();
+            dialogs.CloseLast(mrOk, exports + QLatin1Char('/') + QString::fromLatin1(r.file));
+        }
+        for (const QString &m : dialogs.Messages())
+            if (!m.isEmpty())
+                qWarning("%s", qPrintable(m));
+    }
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTreeWidget>
 
 namespace {
@@ -121,6 +122,9 @@ private Q_SLOTS:
     void csvCancelledOrWithoutSession();
     void conditionsSaved();
     void conditionsRefused();
+    void chartSaved_data();
+    void chartSaved();
+    void reportWritten();
 };
 
 void TestSummary::menuEntries()
@@ -131,7 +135,8 @@ void TestSummary::menuEntries()
     for (QAction *a : f.window->ppListMenu->actions())
         if (!a->isSeparator())
             list << a->text();
-    QCOMPARE(list.mid(0, 5), QStringList({"Изменить", "Удалить", "Усреднить", "Сводка", "Экспорт в CSV"}));
+    QCOMPARE(list, QStringList({"Изменить", "Удалить", "Усреднить", "Сводка", "Экспорт в CSV", "Сохранить график",
+                                "Отчёт PDF"}));
     QStringList sess;
     for (QAction *a : f.window->ppSessMenu->actions())
         if (!a->isSeparator())
@@ -385,6 +390,90 @@ void TestSummary::conditionsRefused()
     // Without a session there is nothing to note conditions for.
     f.window->ListSessions();
     f.window->mSessConditions->trigger();
+    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
+}
+
+void TestSummary::chartSaved_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("png") << "график.png" << "график.png" << png;
+    QTest::newRow("pdf") << "график.PDF" << "график.PDF" << QByteArray("%PDF-");
+    QTest::newRow("no suffix") << "график" << "график.png" << png;
+    QTest::newRow("other suffix") << "график.jpg" << "" << QByteArray();
+}
+
+void TestSummary::chartSaved()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    TSummaryFixture f;
+    f.Open();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTemporaryDir out;
+    // An older file of that name is replaced.
+    WriteAll(out.filePath(QStringLiteral("график.png")), "old");
+
+    f.window->mListChart->trigger();
+    const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
+    QVERIFY(d.isFile);
+    QCOMPARE(d.caption, QStringLiteral("Сохранить график"));
+    QCOMPARE(d.text, kSession + QStringLiteral(".png"));
+    QVERIFY(d.filter.contains(QStringLiteral("*.png")) && d.filter.contains(QStringLiteral("*.pdf")));
+    f.dialogs.CloseLast(mrOk, out.filePath(answer));
+
+    if (written.isEmpty()) {
+        QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
+        QVERIFY(f.dialogs.Dialogs.last().message.contains(QStringLiteral("PNG или PDF")));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"график.png"}));
+        return;
+    }
+    QCOMPARE(f.dialogs.Dialogs.size(), 1); // no error
+    const QByteArray bytes = ReadAll(out.filePath(written));
+    QVERIFY(bytes.size() > 1000);
+    QVERIFY(bytes.startsWith(magic));
+    // Nothing left behind under a temporary name.
+    QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("график.png"));
+    files.removeAll(written);
+    QCOMPARE(files, QStringList());
+    if (magic == QByteArray("%PDF-")) {
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    } else {
+        // The picture is the chart as shown, at twice its size on screen.
+        QImage image;
+        QVERIFY(image.loadFromData(bytes, "PNG"));
+        QCOMPARE(image.size(), f.window->Chart1->size() * 2);
+    }
+}
+
+void TestSummary::reportWritten()
+{
+    TSummaryFixture f;
+    f.Open();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->mListReport->trigger();
+    const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
+    QVERIFY(d.isFile);
+    QCOMPARE(d.caption, QStringLiteral("Отчёт PDF"));
+    QCOMPARE(d.text, kSession + QStringLiteral(".pdf"));
+    QTemporaryDir out;
+    f.dialogs.CloseLast(mrOk, out.filePath(QStringLiteral("отчёт")));
+    QCOMPARE(f.dialogs.Dialogs.size(), 1); // no error
+    const QByteArray bytes = ReadAll(out.filePath(QStringLiteral("отчёт.pdf")));
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    QVERIFY(bytes.size() > 5000);
+
+    // Without a session there is no report.
+    f.window->ListSessions();
+    f.window->mListReport->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
 }
 
