@@ -3,6 +3,7 @@
 #include "analysis/ResultAverage.h"
 #include "analysis/ResultOrder.h"
 #include "app/IDataFolders.h"
+#include "app/SessionReports.h"
 #include "app/SessionTexts.h"
 #include "base/AppError.h"
 #include "base/Named.h"
@@ -296,10 +297,17 @@ void TfmKorvane::BuildLayout()
     mSessEdit = Named(ppSessMenu->addAction(QStringLiteral("Переименовать")), "mSessEdit");
     mSessCopy = Named(ppSessMenu->addAction(QStringLiteral("Создать копию")), "mSessCopy");
     mSessDel = Named(ppSessMenu->addAction(QStringLiteral("Удалить")), "mSessDel");
+    ppSessMenu->addSeparator();
+    mSessConditions = Named(ppSessMenu->addAction(QStringLiteral("Условия")), "mSessConditions");
     ppListMenu = Named(new QMenu(this), "ppListMenu");
     mListEdit = Named(ppListMenu->addAction(QStringLiteral("Изменить")), "mListEdit");
     mListDel = Named(ppListMenu->addAction(QStringLiteral("Удалить")), "mListDel");
     mListGroup = Named(ppListMenu->addAction(QStringLiteral("Усреднить")), "mListGroup");
+    ppListMenu->addSeparator();
+    mListSummary = Named(ppListMenu->addAction(QStringLiteral("Сводка")), "mListSummary");
+    mListCsv = Named(ppListMenu->addAction(QStringLiteral("Экспорт в CSV")), "mListCsv");
+    mListChart = Named(ppListMenu->addAction(QStringLiteral("Сохранить график")), "mListChart");
+    mListReport = Named(ppListMenu->addAction(QStringLiteral("Отчёт PDF")), "mListReport");
     for (QMenu *menu : {ppSessMenu, ppListMenu}) {
         QFont f = menu->font();
         f.setPointSize(14);
@@ -337,6 +345,11 @@ void TfmKorvane::BuildLayout()
     runs(mListEdit, &TfmKorvane::DoEditAction);
     runs(mListDel, &TfmKorvane::DoDeleteAction);
     runs(mListGroup, &TfmKorvane::DoGroupAction);
+    runs(mSessConditions, &TfmKorvane::DoConditionsAction);
+    runs(mListSummary, &TfmKorvane::DoSummaryAction);
+    runs(mListCsv, &TfmKorvane::DoCsvExportAction);
+    runs(mListChart, &TfmKorvane::DoChartSaveAction);
+    runs(mListReport, &TfmKorvane::DoReportAction);
     connect(btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
     connect(btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
     connect(btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
@@ -391,6 +404,7 @@ void TfmKorvane::FormCreate()
             fs = FOwnFileSystem.get();
         }
         FStore = std::make_unique<TSessionStore>(FDataPath, *fs);
+        FReports = std::make_unique<TSessionReports>(*this, *FDlgASyncService);
         // The run bar needs a Bluetooth adapter; without one the window
         // serves to view and manage stored sessions.
         FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
@@ -1256,6 +1270,7 @@ void TfmKorvane::ResultItemCheckedChange(TResultTreeItem *ASender)
         if (ASender && ASender->LSResult())
             SaveResult(*ASender->LSResult());
     });
+    emit ResultsChanged();
 }
 
 QList<TResultTreeItem *> TfmKorvane::GetMultiSelectedItems() const
@@ -1447,4 +1462,29 @@ void TfmKorvane::btSettingsClick()
         master.Window = this;
         ShowSettings(*FSettings, master);
     });
+}
+
+void TfmKorvane::DoSummaryAction()
+{
+    FReports->ShowSummary();
+}
+
+void TfmKorvane::DoConditionsAction()
+{
+    FReports->EditConditions();
+}
+
+void TfmKorvane::DoCsvExportAction()
+{
+    FReports->ExportCsv();
+}
+
+void TfmKorvane::DoChartSaveAction()
+{
+    FReports->SaveChart();
+}
+
+void TfmKorvane::DoReportAction()
+{
+    FReports->ExportReport();
 }

@@ -25,6 +25,7 @@ class QMenu;
 class QAction;
 class TfmDlgInput;
 class TResultTreeItem;
+class TSessionReports;
 class TSessionStore;
 class QCheckBox;
 class QComboBox;
@@ -133,6 +134,14 @@ public:
     void DoGroupAction();
     void GroupActionClosed(TfmDlgInput *ADialog, int AModalResult);
     void AverageSelected(const QString &ANewName, bool ADeleteSources);
+    // The summary, the conditions and the exports of the session.
+    void DoSummaryAction();
+    void DoConditionsAction();
+    void DoCsvExportAction();
+    void DoChartSaveAction();
+    void DoReportAction();
+    TSessionReports &Reports() const { return *FReports; }
+    const TSessionStore &Store() const { return *FStore; }
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
     // The session's bests per segment, current whenever the chart is drawn.
@@ -190,6 +199,11 @@ public Q_SLOTS:
     void Button7Click();
     void Chart1Gesture(const TChartGesture &AGesture);
 
+Q_SIGNALS:
+    // The list of loaded measurements, or a measurement's shown state, has
+    // changed.
+    void ResultsChanged();
+
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -226,6 +240,7 @@ private:
     std::unique_ptr<IFeedbackSignals> FFeedback;
     std::unique_ptr<IFileSystem> FOwnFileSystem;
     std::unique_ptr<TSessionStore> FStore;
+    std::unique_ptr<TSessionReports> FReports;
 
     // State created at start-up.
     IDialogService *FDlgASyncService = nullptr;
@@ -297,10 +312,15 @@ public:
     QAction *mSessEdit = nullptr;
     QAction *mSessCopy = nullptr;
     QAction *mSessDel = nullptr;
+    QAction *mSessConditions = nullptr;
     QMenu *ppListMenu = nullptr;
     QAction *mListEdit = nullptr;
     QAction *mListDel = nullptr;
     QAction *mListGroup = nullptr;
+    QAction *mListSummary = nullptr;
+    QAction *mListCsv = nullptr;
+    QAction *mListChart = nullptr;
+    QAction *mListReport = nullptr;
 
     QWidget *FlowLayoutTop = nullptr;
     QHBoxLayout *FlowLayoutTopLayout = nullptr;

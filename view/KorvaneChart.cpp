@@ -59,6 +59,8 @@ void TfmKorvane::RedrawResults()
     // edit, a deletion, a loaded session), so the bests the relative views
     // subtract always describe the list as it is drawn.
     CalcReflectorStat();
+    // Before the drawing, which may fail: the summary follows the list.
+    emit ResultsChanged();
     for (const std::unique_ptr<TLSResult> &r : FSerList)
         DrawResultLine(*r, FChartModes.FSplineMode);
     // The axes and reflector lines are those the last measurement left.
