@@ -6,14 +6,31 @@
 #include "storage/SessionConditions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-QString Field(const QString &AText)
+// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" as a
+// formula; a run or session name from a copied session must stay text, so
+// such a cell gets the apostrophe that marks text. Plain numbers stay numbers.
+QString Inert(const QString &AText)
 {
+    static const QRegularExpression plainNumber(QStringLiteral("^-\\d+([.,]\\d+)?$"));
+    if (AText.isEmpty())
+        return AText;
+    const QChar first = AText.front();
+    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@')
+                         || first == QLatin1Char('\t') || first == QLatin1Char('\r')
+                         || (first == QLatin1Char('-') && !plainNumber.match(AText).hasMatch());
+    return formula ? QLatin1Char('\'') + AText : AText;
+}
+
+QString Field(const QString &ARaw)
+{
+    const QString AText = Inert(ARaw);
     const bool quote = AText.contains(QLatin1Char(';')) || AText.contains(QLatin1Char('"'))
                        || AText.contains(QLatin1Char('\r')) || AText.contains(QLatin1Char('\n'))
                        || AText != AText.trimmed();

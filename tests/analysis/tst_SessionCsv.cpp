@@ -68,6 +68,8 @@ private Q_SLOTS:
     void bytes_data();
     void bytes();
     void emptySession();
+    void formulaTextStaysText_data();
+    void formulaTextStaysText();
 };
 
 void TestSessionCsv::bytes_data()
@@ -143,6 +145,40 @@ void TestSessionCsv::emptySession()
                                          "Лыжи;Место;Заездов;Среднее, с;СКО, с;Лучший, с;Лучший заезд;"
                                          "Отставание, с;Отставание, %;p\r\n")
                               .toUtf8());
+}
+
+void TestSessionCsv::formulaTextStaysText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("plus") << "+1" << "'+1";
+    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("minus expression") << "-2+3" << "'-2+3";
+    QTest::newRow("negative number") << "-5" << "-5";
+    QTest::newRow("negative decimal") << "-5,5" << "-5,5";
+    QTest::newRow("plain name") << "Изм_01" << "Изм_01";
+}
+
+// A name read from a copied session reaches a spreadsheet as text, never as
+// a formula it would run.
+void TestSessionCsv::formulaTextStaysText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cell);
+    TLocaleGuard guard(QStringLiteral("ru_RU"));
+    TResultList list;
+    auto r = std::make_unique<TLSResult>();
+    r->Descr = name;
+    r->ReflectorCount = 2;
+    r->ReflectorDistances[0] = 10.0;
+    r->ReflectorTimesMs[0] = 4000.0;
+    r->RecalcFinalTimeMs();
+    list.push_back(std::move(r));
+    const QStringList lines = QString::fromUtf8(SessionCsv::Build(name, TSessionConditions(), list).mid(3))
+                                  .split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.first(), QStringLiteral("Сессия;") + cell);
+    QVERIFY2(lines[3].startsWith(cell + QLatin1Char(';')), qPrintable(lines[3]));
 }
 
 QTEST_GUILESS_MAIN(TestSessionCsv)
