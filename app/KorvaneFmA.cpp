@@ -4,6 +4,7 @@
 #include "analysis/ResultOrder.h"
 #include "app/AppIcons.h"
 #include "app/IDataFolders.h"
+#include "app/SessionReports.h"
 #include "app/SessionTexts.h"
 #include "base/AppError.h"
 #include "base/Named.h"
@@ -24,6 +25,7 @@
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/TimeMeter.h"
+#include "view/ChartDrawing.h"
 #include "view/DebugMemo.h"
 #include "view/ReflectorIndicatorPanel.h"
 #include "view/ResultIndicator.h"
@@ -210,9 +212,7 @@ void TfmKorvane::BuildLayout()
     middle->addWidget(LeftColumn);
 
     // Centre: the chart area with its overlays.
-    Chart1 = Named(new QWidget(central), "Chart1");
-    Chart1->setAutoFillBackground(true);
-    Chart1->setBackgroundRole(QPalette::Base);
+    Chart1 = Named(new TChartView(central), "Chart1");
     Chart1->installEventFilter(this);
     middle->addWidget(Chart1, 1);
 
@@ -241,7 +241,9 @@ void TfmKorvane::BuildLayout()
     Button7 = IconButton(Chart1, "Button7", "time-axis",
                          QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
     for (QToolButton *b : {Button1, Button7}) {
-        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"));
+        // Half transparent over the chart; a switch that is on shows it.
+        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"
+                                        "QToolButton:checked { background: rgba(65, 105, 225, 110); border: 1px solid rgba(0, 0, 80, 120); }"));
     }
     indBusy = Named(new QProgressBar(Chart1), "indBusy");
     indBusy->setRange(0, 0);
@@ -312,10 +314,17 @@ void TfmKorvane::BuildLayout()
     mSessEdit = Named(ppSessMenu->addAction(QStringLiteral("Переименовать")), "mSessEdit");
     mSessCopy = Named(ppSessMenu->addAction(QStringLiteral("Создать копию")), "mSessCopy");
     mSessDel = Named(ppSessMenu->addAction(QStringLiteral("Удалить")), "mSessDel");
+    ppSessMenu->addSeparator();
+    mSessConditions = Named(ppSessMenu->addAction(QStringLiteral("Условия")), "mSessConditions");
     ppListMenu = Named(new QMenu(this), "ppListMenu");
     mListEdit = Named(ppListMenu->addAction(QStringLiteral("Изменить")), "mListEdit");
     mListDel = Named(ppListMenu->addAction(QStringLiteral("Удалить")), "mListDel");
     mListGroup = Named(ppListMenu->addAction(QStringLiteral("Усреднить")), "mListGroup");
+    ppListMenu->addSeparator();
+    mListSummary = Named(ppListMenu->addAction(QStringLiteral("Сводка")), "mListSummary");
+    mListCsv = Named(ppListMenu->addAction(QStringLiteral("Экспорт в CSV")), "mListCsv");
+    mListChart = Named(ppListMenu->addAction(QStringLiteral("Сохранить график")), "mListChart");
+    mListReport = Named(ppListMenu->addAction(QStringLiteral("Отчёт PDF")), "mListReport");
     for (QMenu *menu : {ppSessMenu, ppListMenu}) {
         QFont f = menu->font();
         f.setPointSize(14);
@@ -353,12 +362,18 @@ void TfmKorvane::BuildLayout()
     runs(mListEdit, &TfmKorvane::DoEditAction);
     runs(mListDel, &TfmKorvane::DoDeleteAction);
     runs(mListGroup, &TfmKorvane::DoGroupAction);
+    runs(mSessConditions, &TfmKorvane::DoConditionsAction);
+    runs(mListSummary, &TfmKorvane::DoSummaryAction);
+    runs(mListCsv, &TfmKorvane::DoCsvExportAction);
+    runs(mListChart, &TfmKorvane::DoChartSaveAction);
+    runs(mListReport, &TfmKorvane::DoReportAction);
     connect(btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
     connect(btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
     connect(btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
     connect(btState, &QPushButton::clicked, this, &TfmKorvane::btStateClick);
     connect(chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(tmResultDisplay, &QTimer::timeout, this, &TfmKorvane::tmResultDisplayTimer);
+    ConnectChart();
 
     resize(1081, 592);
 }
@@ -395,10 +410,8 @@ void TfmKorvane::FormCreate()
         FSerList.clear();
         FReflectorStat.clear();
         FCurrSerIdx = -1;
-        FSplineMode = true;
-        FXAxisTimeMode = false;
-        FAccMode = 0;
-        FTimeGraphMode = 0;
+        FChartModes = TChartModes();
+        FGmLastDistance = 0;
         FDebugTapCounter = 0;
         FAsyncUpdateCounter = 0;
         FDataPath = FEnv.Folders->SessionsPath();
@@ -408,6 +421,7 @@ void TfmKorvane::FormCreate()
             fs = FOwnFileSystem.get();
         }
         FStore = std::make_unique<TSessionStore>(FDataPath, *fs);
+        FReports = std::make_unique<TSessionReports>(*this, *FDlgASyncService);
         // The run bar needs a Bluetooth adapter; without one the window
         // serves to view and manage stored sessions.
         FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
@@ -594,7 +608,7 @@ void TfmKorvane::Chart1Resize()
     const int w = std::min(320, Chart1->width() / 2);
     m1->setGeometry(Chart1->width() - w, 0, w, Chart1->height());
     Button1->move(8, 8);
-    Button7->move(8, 8 + kTouchSize + 8);
+    Button7->move(Button1->x() + Button1->width() + 6, 8);
     indBusy->setGeometry(Chart1->width() / 2 - 60, Chart1->height() / 2 - 8, 120, 16);
 }
 
@@ -1273,6 +1287,7 @@ void TfmKorvane::ResultItemCheckedChange(TResultTreeItem *ASender)
         if (ASender && ASender->LSResult())
             SaveResult(*ASender->LSResult());
     });
+    emit ResultsChanged();
 }
 
 QList<TResultTreeItem *> TfmKorvane::GetMultiSelectedItems() const
@@ -1289,19 +1304,6 @@ void TfmKorvane::CalcReflectorStat()
 void TfmKorvane::ClearReflectorStat()
 {
     FReflectorStat.clear();
-}
-
-void TfmKorvane::RedrawResults()
-{
-    // Every change of the list ends here (a finished run, an average, an
-    // edit, a deletion, a loaded session), so the bests the relative views
-    // subtract always describe the list as it is drawn.
-    CalcReflectorStat();
-    // The chart draws the loaded measurements once it exists.
-}
-
-void TfmKorvane::ResetChartZoom()
-{
 }
 
 void TfmKorvane::btListCommandClick()
@@ -1477,4 +1479,29 @@ void TfmKorvane::btSettingsClick()
         master.Window = this;
         ShowSettings(*FSettings, master);
     });
+}
+
+void TfmKorvane::DoSummaryAction()
+{
+    FReports->ShowSummary();
+}
+
+void TfmKorvane::DoConditionsAction()
+{
+    FReports->EditConditions();
+}
+
+void TfmKorvane::DoCsvExportAction()
+{
+    FReports->ExportCsv();
+}
+
+void TfmKorvane::DoChartSaveAction()
+{
+    FReports->SaveChart();
+}
+
+void TfmKorvane::DoReportAction()
+{
+    FReports->ExportReport();
 }

@@ -9,6 +9,8 @@
 #include "timing/IReflectorPassHost.h"
 #include "timing/LSMode.h"
 #include "timing/RunState.h"
+#include "view/ChartModes.h"
+#include "view/ChartView.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -23,6 +25,7 @@ class QMenu;
 class QAction;
 class TfmDlgInput;
 class TResultTreeItem;
+class TSessionReports;
 class TSessionStore;
 class QCheckBox;
 class QComboBox;
@@ -44,6 +47,7 @@ class TReflectorIndicator;
 class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
+class TChartDrawing;
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -106,8 +110,13 @@ public:
     QList<TResultTreeItem *> GetMultiSelectedItems() const;
     void CalcReflectorStat();
     void ClearReflectorStat();
+    // The chart: one measurement drawn in the current mode, all of them,
+    // and the unzoomed view.
+    void DrawResult(TLSResult &AResult, bool ASpline);
     void RedrawResults();
     void ResetChartZoom();
+    const TChartModes &ChartModes() const { return FChartModes; }
+    int GmLastDistance() const { return FGmLastDistance; }
 
     // Session menu and list menu actions, with their close handlers.
     void DoSessionAddAction();
@@ -125,6 +134,14 @@ public:
     void DoGroupAction();
     void GroupActionClosed(TfmDlgInput *ADialog, int AModalResult);
     void AverageSelected(const QString &ANewName, bool ADeleteSources);
+    // The summary, the conditions and the exports of the session.
+    void DoSummaryAction();
+    void DoConditionsAction();
+    void DoCsvExportAction();
+    void DoChartSaveAction();
+    void DoReportAction();
+    TSessionReports &Reports() const { return *FReports; }
+    const TSessionStore &Store() const { return *FStore; }
 
     const std::vector<std::unique_ptr<TLSResult>> &SerList() const { return FSerList; }
     // The session's bests per segment, current whenever the chart is drawn.
@@ -175,6 +192,17 @@ public Q_SLOTS:
     void tmUpdateFormTimer();
     void tmResultDisplayTimer();
     void Label5MouseDown();
+    // The chart's mode buttons (one handler for the three), its two
+    // switches and its gestures.
+    void btTimeClick(QObject *ASender);
+    void Button1Click();
+    void Button7Click();
+    void Chart1Gesture(const TChartGesture &AGesture);
+
+Q_SIGNALS:
+    // The list of loaded measurements, or a measurement's shown state, has
+    // changed.
+    void ResultsChanged();
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
@@ -187,6 +215,14 @@ private:
     void BuildLayout();
     void ToggleDebugMode();
     void Chart1Resize();
+    void ConnectChart();
+    void ChartZoomGesture(const TChartGesture &AGesture);
+    void ChartTapGesture(const TChartGesture &AGesture);
+    // The pressed mode button and the switches as the modes say.
+    void UpdateChartButtons();
+    // DrawResult without showing the axes and reflector lines it leaves.
+    void DrawResultLine(TLSResult &AResult, bool ASpline);
+    void ShowChartDrawing();
     void IndicatorChanged();
     // Raises the "choose a session" error when no session is selected.
     void RequireSession() const;
@@ -204,6 +240,7 @@ private:
     std::unique_ptr<IFeedbackSignals> FFeedback;
     std::unique_ptr<IFileSystem> FOwnFileSystem;
     std::unique_ptr<TSessionStore> FStore;
+    std::unique_ptr<TSessionReports> FReports;
 
     // State created at start-up.
     IDialogService *FDlgASyncService = nullptr;
@@ -227,10 +264,11 @@ private:
     bool FLock = false;
     TLSSortMode FSortMode = TLSSortMode::smByName;
     bool FListMultiselect = false;
-    bool FSplineMode = true;
-    bool FXAxisTimeMode = false;
-    int FAccMode = 0;
-    int FTimeGraphMode = 0;
+    // FGraphMode, FTimeGraphMode, FAccMode, FSplineMode, FXAxisTimeMode.
+    TChartModes FChartModes;
+    int FGmLastDistance = 0;
+    // What the chart draws; one for every redraw, with its buffers.
+    std::unique_ptr<TChartDrawing> FDrawing;
     int FDebugTapCounter = 0;
     int FAsyncUpdateCounter = 0;
     float fx = 0;
@@ -254,7 +292,7 @@ public:
     QPushButton *btAcc = nullptr;
     QCheckBox *chkDebug = nullptr;
 
-    QWidget *Chart1 = nullptr;
+    TChartView *Chart1 = nullptr;
     TReflectorIndicatorPanel *pnlIndicator = nullptr;
     QFrame *pnlResultIndicator = nullptr;
     QLabel *lResultIndicator = nullptr;
@@ -274,10 +312,15 @@ public:
     QAction *mSessEdit = nullptr;
     QAction *mSessCopy = nullptr;
     QAction *mSessDel = nullptr;
+    QAction *mSessConditions = nullptr;
     QMenu *ppListMenu = nullptr;
     QAction *mListEdit = nullptr;
     QAction *mListDel = nullptr;
     QAction *mListGroup = nullptr;
+    QAction *mListSummary = nullptr;
+    QAction *mListCsv = nullptr;
+    QAction *mListChart = nullptr;
+    QAction *mListReport = nullptr;
 
     QWidget *FlowLayoutTop = nullptr;
     QHBoxLayout *FlowLayoutTopLayout = nullptr;

@@ -16,6 +16,8 @@ enum class TMsgDlgButtons { mbOK, mbOKCancel };
 using TDialogCloseProc = std::function<void(int AModalResult)>;
 // Receives the modal result and the text of an input query.
 using TInputCloseProc = std::function<void(int AModalResult, const QString &AValue)>;
+// Receives the modal result and the full path of the file chosen.
+using TFileCloseProc = std::function<void(int AModalResult, const QString &AFileName)>;
 
 // The platform's asynchronous (non-blocking) dialogs: each call returns at
 // once, and the close handler runs later on the UI thread, exactly once.
@@ -28,4 +30,9 @@ public:
                                     TDialogCloseProc AOnClose = {}) = 0;
     virtual void InputQueryAsync(const QString &ACaption, const QString &APrompt, const QString &ADefault,
                                  TInputCloseProc AOnClose) = 0;
+    // Asks where to save a file: ADefaultName is the proposed file name
+    // (without folder), AFilter the file types as "PNG (*.png);;PDF (*.pdf)".
+    // The user confirms replacing an existing file in the dialog.
+    virtual void SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
+                               TFileCloseProc AOnClose) = 0;
 };

@@ -1,9 +1,13 @@
 #include "dialogs/QtDialogService.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -75,6 +79,36 @@ void TQtDialogService::InputQueryAsync(const QString &ACaption, const QString &A
             TInputCloseProc proc = std::move(*handler);
             *handler = nullptr;
             proc(AResult == QDialog::Accepted ? mrOk : mrCancel, dlg->textValue());
+        }
+    });
+    dlg->open();
+}
+
+void TQtDialogService::SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
+                                     TFileCloseProc AOnClose)
+{
+    auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setNameFilter(AFilter);
+    QString folder = FLastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    dlg->setDirectory(folder);
+    dlg->selectFile(ADefaultName);
+    auto handler = std::make_shared<TFileCloseProc>(std::move(AOnClose));
+    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler](int AResult) {
+        const QStringList files = dlg->selectedFiles();
+        const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
+        if (ok)
+            FLastFolder = QFileInfo(files.first()).absolutePath();
+        if (*handler) {
+            TFileCloseProc proc = std::move(*handler);
+            *handler = nullptr;
+            proc(ok ? mrOk : mrCancel, ok ? files.first() : QString());
         }
     });
     dlg->open();

@@ -20,7 +20,11 @@ public:
                             TDialogCloseProc AOnClose = {}) override;
     void InputQueryAsync(const QString &ACaption, const QString &APrompt, const QString &ADefault,
                          TInputCloseProc AOnClose) override;
+    // Opens in the folder last saved to, at first the user's documents.
+    void SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
+                       TFileCloseProc AOnClose) override;
 
 private:
     QPointer<QWidget> FParent;
+    QString FLastFolder;
 };

@@ -8,8 +8,9 @@ set -euo pipefail
 # the program's icons; rsvg-convert draws the PNG sizes of its menu icon).
 BUILD_PACKAGES=(
   cmake g++ make
-  qt6-base-dev qt6-charts-dev qt6-connectivity-dev qt6-multimedia-dev
+  qt6-base-dev qt6-connectivity-dev qt6-multimedia-dev
   qt6-svg-dev
+  libqcustomplot-dev libqcustomplot2.1-qt6
   libgl-dev
   libalglib-dev
   librsvg2-bin

@@ -1,11 +1,11 @@
 #include "storage/IniDocument.h"
 
 #include "base/AppError.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -143,17 +143,7 @@ QByteArray TIniDocument::ToUtf8() const
 
 void TIniDocument::SaveToFile(const QString &AFileName) const
 {
-    const QString shown = QDir::toNativeSeparators(AFileName);
-    QSaveFile f(AFileName);
-    // Unbuffered: QSaveFile::commit() does not see a write that fails only
-    // when its buffer is flushed (a full disk), and would put the cut-off
-    // file in place of the old one (QTBUG-75077). Written directly, the
-    // failure shows in write() and the old file stays.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
-    const QByteArray data = ToUtf8();
-    if (f.write(data) != data.size() || !f.flush() || !f.commit())
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(shown, f.errorString()));
+    WriteFileAtomically(AFileName, ToUtf8());
 }
 
 const TIniDocument::TSection *TIniDocument::FindSection(const QString &AName) const

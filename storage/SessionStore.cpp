@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "storage/IFileSystem.h"
 #include "storage/LSResult.h"
+#include "storage/SessionConditions.h"
 
 #include <QCollator>
 #include <QDir>
@@ -38,6 +39,11 @@ QString TSessionStore::SessionFolder(const QString &ASession) const
 QString TSessionStore::ResultFile(const QString &ASession, const QString &ADescr) const
 {
     return SessionFolder(ASession) + QLatin1Char('/') + ADescr + kExtension;
+}
+
+QString TSessionStore::ConditionsFile(const QString &ASession) const
+{
+    return SessionFolder(ASession) + QLatin1Char('/') + TSessionConditions::FileName;
 }
 
 bool TSessionStore::SessionExists(const QString &AName) const

@@ -37,6 +37,9 @@ public:
     const QString &DataPath() const { return FDataPath; }
     QString SessionFolder(const QString &ASession) const;
     QString ResultFile(const QString &ASession, const QString &ADescr) const;
+    // The session's conditions file; it lives in the folder, so it moves
+    // and is copied with it, and it is no measurement file.
+    QString ConditionsFile(const QString &ASession) const;
 
     // The session folder exists. The empty name names DataPath itself.
     bool SessionExists(const QString &AName) const;

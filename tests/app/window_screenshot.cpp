@@ -1,8 +1,13 @@
-// Renders the main window on doubles into PNG files, with the run bar shown
-// and hidden, so the layout can be looked at without a display:
-//   QT_QPA_PLATFORM=offscreen build/tests/app/window_screenshot docs/
+// Renders the main window on doubles into PNG files, so the layout and the
+// chart can be looked at without a display:
+//   QT_QPA_PLATFORM=offscreen build/tests/app/window_screenshot docs/ [all/]
+// or under xvfb-run for the fonts of a desktop. The first folder receives
+// the pictures of the README; the second, if given, every graph mode and
+// sub-mode, with and without smoothing, on two sessions of ten and eight
+// runs.
 #include "FakeClock.h"
 #include "FakeDialogService.h"
+#include "SampleRuns.h"
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
@@ -10,29 +15,139 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+const QString kSession25 = QStringLiteral("2026_02_14 Трасса 25 м");
+const QString kSession60 = QStringLiteral("2026_02_15 Склон 60 м");
+
+// Colours a technician would pick for skis, one per run.
+const TAlphaColor kColors[] = {0xFF1E90FF, 0xFFDC143C, 0xFF228B22, 0xFFFF8C00, 0xFF8A2BE2,
+                               0xFF008B8B, 0xFFB8860B, 0xFFFF1493, 0xFF2F4F4F, 0xFF6B8E23};
+
+void WriteSessions(const TTempDataFolders &AFolders)
+{
+    const QString root = AFolders.SessionsPath() + QLatin1Char('/');
+    QDir().mkpath(root + kSession25);
+    QDir().mkpath(root + kSession60);
+    // Two waxes on the short layout, some runs faster, some slower; the
+    // fourth is hidden.
+    const double friction25[] = {0.30, 0.33, 0.28, 0.36, 0.31, 0.26, 0.34, 0.29, 0.32, 0.27};
+    for (int i = 0; i < 10; ++i) {
+        TLSResult r;
+        r.Descr = QStringLiteral("%1_%2").arg(i < 5 ? QStringLiteral("Мазь А") : QStringLiteral("Мазь Б")).arg(i % 5 + 1, 2, 10, QLatin1Char('0'));
+        FillRun25(r, friction25[i]);
+        r.Color = kColors[i];
+        r.Active = i != 3;
+        r.SaveToFile(root + kSession25 + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+    }
+    const double friction60[] = {0.35, 0.40, 0.32, 0.45, 0.38, 0.30, 0.42, 0.36};
+    for (int i = 0; i < 8; ++i) {
+        TLSResult r;
+        r.Descr = QStringLiteral("Лыжа %1").arg(i + 1);
+        FillRun60(r, friction60[i]);
+        r.Color = kColors[(i + 3) % 10];
+        r.Active = i != 5;
+        r.SaveToFile(root + kSession60 + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+    }
+}
+
+struct TShot
+{
+    const char *Name;
+    std::function<void(TfmKorvane &)> Action;
+};
+
+void Click(QAbstractButton *AButton)
+{
+    AButton->click();
+}
+
+void Save(TfmKorvane &AWindow, const QString &AFile)
+{
+    QApplication::processEvents();
+    AWindow.grab().save(AFile);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString all = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out);
-    for (bool bar : {true, false}) {
-        TTempDataFolders folders;
-        for (const char *name : {"2026_12_11", "Трасса 1.5"})
-            QDir().mkpath(folders.SessionsPath() + QLatin1Char('/') + QString::fromUtf8(name));
-        TFakeClock clock;
-        TFakeDialogService dialogs;
+    if (!all.isEmpty())
+        QDir().mkpath(all);
+
+    TTempDataFolders folders;
+    WriteSessions(folders);
+    TFakeClock clock;
+    TFakeDialogService dialogs;
+    const auto makeWindow = [&](bool ABar) {
         TKorvaneEnvironment env;
         env.Dialogs = &dialogs;
         env.Clock = &clock;
         env.Folders = &folders;
-        env.RunBarAvailable = bar;
-        TfmKorvane w(env);
-        w.cbSession->setCurrentIndex(0);
-        w.show();
-        QApplication::processEvents();
-        w.grab().save(out + (bar ? QStringLiteral("/main-window.png") : QStringLiteral("/main-window-viewer.png")));
+        env.RunBarAvailable = ABar;
+        return std::make_unique<TfmKorvane>(env);
+    };
+    const auto open = [](TfmKorvane &AWindow, const QString &ASession) {
+        AWindow.cbSession->setCurrentIndex(AWindow.cbSession->findText(ASession));
+        AWindow.show();
+    };
+
+    for (bool bar : {true, false}) {
+        std::unique_ptr<TfmKorvane> w = makeWindow(bar);
+        open(*w, kSession25);
+        Save(*w, out + (bar ? QStringLiteral("/main-window.png") : QStringLiteral("/main-window-viewer.png")));
+    }
+
+    // Every mode in the order the buttons reach it from the start state.
+    const std::vector<TShot> shots = {
+        {"time-smooth", [](TfmKorvane &) {}},
+        {"time-segments", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"time-timeaxis", [](TfmKorvane &w) { Click(w.Button7); }},
+        {"time-best-segments", [](TfmKorvane &w) { Click(w.Button7); Click(w.btTime); }},
+        {"time-best-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"time-bestseg-segments", [](TfmKorvane &w) { Click(w.btTime); }},
+        {"time-bestseg-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"velocity-smooth", [](TfmKorvane &w) { Click(w.btVelo); }},
+        {"velocity-segments", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"velocity-timeaxis", [](TfmKorvane &w) { Click(w.Button7); }},
+        {"acc-timeaxis", [](TfmKorvane &w) { Click(w.btAcc); }},
+        {"acc-segments", [](TfmKorvane &w) { Click(w.Button7); }},
+        {"acc-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"accspeed-smooth", [](TfmKorvane &w) { Click(w.btAcc); }},
+        {"accspeed-segments", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"accdiff-segments", [](TfmKorvane &w) { Click(w.btAcc); }},
+        {"accdiff-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"zoomed", [](TfmKorvane &w) {
+             Click(w.btTime);
+             QApplication::processEvents();
+             const QRect plot = w.Chart1->axisRect()->rect();
+             w.Chart1->ZoomRect(QRect(plot.left() + plot.width() / 2, plot.top() + plot.height() / 8,
+                                      plot.width() / 3, plot.height() / 3));
+         }},
+    };
+    // The README's four: smoothed time on the short layout, and velocity,
+    // acceleration over speed and time behind the best on the long one.
+    const QStringList readme = {"25-time-smooth", "60-velocity-smooth", "60-accspeed-smooth", "60-time-best-segments"};
+    for (const auto &[tag, session] : {std::pair{QStringLiteral("25"), kSession25}, std::pair{QStringLiteral("60"), kSession60}}) {
+        std::unique_ptr<TfmKorvane> w = makeWindow(false);
+        open(*w, session);
+        for (const TShot &shot : shots) {
+            shot.Action(*w);
+            const QString name = tag + QLatin1Char('-') + QLatin1String(shot.Name);
+            if (!all.isEmpty())
+                Save(*w, all + QStringLiteral("/chart-") + name + QStringLiteral(".png"));
+            if (readme.contains(name))
+                Save(*w, out + QStringLiteral("/chart-") + name + QStringLiteral(".png"));
+        }
     }
     return 0;
 }

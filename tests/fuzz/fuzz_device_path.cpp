@@ -62,6 +62,7 @@ class TDialogs final : public IDialogService
 public:
     void MessageDialogAsync(const QString &, TMsgDlgType, TMsgDlgButtons, TDialogCloseProc) override { ++Shown; }
     void InputQueryAsync(const QString &, const QString &, const QString &, TInputCloseProc) override { ++Shown; }
+    void SaveFileAsync(const QString &, const QString &, const QString &, TFileCloseProc) override { ++Shown; }
     int Shown = 0;
 };
 

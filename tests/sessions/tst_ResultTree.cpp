@@ -23,6 +23,10 @@ public:
         ++FCalls;
         FVisible = AVisible;
     }
+    bool Visible() const override { return FVisible; }
+    void SetTitle(const QString &) override {}
+    QString Title() const override { return QString(); }
+    void SetPoints(const std::vector<QPointF> &) override {}
 
 private:
     int &FCalls;

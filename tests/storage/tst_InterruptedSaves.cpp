@@ -4,6 +4,7 @@
 #include "base/AppError.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
+#include "storage/SessionConditions.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -104,6 +105,31 @@ TVersions SettingsVersions()
     return v;
 }
 
+TSessionConditions Conditions(int AVersion)
+{
+    TSessionConditions c;
+    c.Date = AVersion == 0 ? QDate(2026, 1, 15) : QDate(2026, 2, 3);
+    c.AirTemperature = AVersion == 0 ? -5.5 : -12.25;
+    c.Humidity = AVersion == 0 ? 80.0 : 64.5;
+    c.Track = AVersion == 0 ? QStringLiteral("Северная") : QStringLiteral("Стадион, прямой спуск");
+    c.Note = AVersion == 0 ? QStringLiteral("ветер") : QStringLiteral("снег шёл весь день");
+    return c;
+}
+
+TVersions ConditionsVersions()
+{
+    TVersions v;
+    v.Save = [](const QString &AFileName, int AVersion) { Conditions(AVersion).Save(AFileName); };
+    v.Load = [](const QString &AFileName) {
+        const TSessionConditions c = TSessionConditions::Load(AFileName);
+        for (int version = 0; version < 2; ++version)
+            if (c == Conditions(version))
+                return version;
+        return -1;
+    };
+    return v;
+}
+
 // Files of the folder other than AFileName: what a save left behind.
 QStringList Leftovers(const QString &AFileName)
 {
@@ -142,6 +168,7 @@ void TestInterruptedSaves::killedSaves_data()
     QTest::addColumn<QString>("fileName");
     QTest::newRow("measurement") << MeasurementVersions() << QStringLiteral("Сессия/Изм_01.strc");
     QTest::newRow("settings") << SettingsVersions() << QStringLiteral("Gorvik/Quorvel02.ini");
+    QTest::newRow("conditions") << ConditionsVersions() << QStringLiteral("Сессия/session.ini");
 }
 
 // A child process saves the file again and again, alternating between two

@@ -11,13 +11,16 @@ public:
     struct TDialog
     {
         bool isInput = false;
+        bool isFile = false; // a save-file question
         QString message;   // message text, or the prompt of an input query
-        QString caption;   // input query only
-        QString text;      // default text of an input query
+        QString caption;   // input query and save-file question
+        QString text;      // default text of an input query, proposed file name
+        QString filter;    // save-file question only
         TMsgDlgType type = TMsgDlgType::mtInformation;
         TMsgDlgButtons buttons = TMsgDlgButtons::mbOK;
         TDialogCloseProc onClose;
         TInputCloseProc onInputClose;
+        TFileCloseProc onFileClose;
         bool closed = false;
     };
 
@@ -44,7 +47,20 @@ public:
         Dialogs.append(std::move(d));
     }
 
-    // Closes the last open dialog with AResult (and AText for an input query).
+    void SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
+                       TFileCloseProc AOnClose) override
+    {
+        TDialog d;
+        d.isFile = true;
+        d.caption = ACaption;
+        d.text = ADefaultName;
+        d.filter = AFilter;
+        d.onFileClose = std::move(AOnClose);
+        Dialogs.append(std::move(d));
+    }
+
+    // Closes the last open dialog with AResult (and AText: the text of an
+    // input query, the full path chosen in a save-file question).
     void CloseLast(int AResult, const QString &AText = QString())
     {
         for (qsizetype i = Dialogs.size() - 1; i >= 0; --i) {
@@ -55,6 +71,9 @@ public:
             if (d.isInput) {
                 if (d.onInputClose)
                     d.onInputClose(AResult, AText);
+            } else if (d.isFile) {
+                if (d.onFileClose)
+                    d.onFileClose(AResult, AText);
             } else if (d.onClose) {
                 d.onClose(AResult);
             }

@@ -1,0 +1,225 @@
+#include "app/SessionReports.h"
+
+#include "analysis/SessionCsv.h"
+#include "app/KorvaneFmA.h"
+#include "app/SessionTexts.h"
+#include "base/AppError.h"
+#include "base/ScopeExit.h"
+#include "dialogs/ConditionsFm.h"
+#include "dialogs/IDialogService.h"
+#include "storage/AtomicFile.h"
+#include "storage/SessionConditions.h"
+#include "storage/SessionStore.h"
+#include "view/ChartView.h"
+#include "view/SessionReport.h"
+#include "view/SummaryFm.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+TSessionReports::TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs)
+    : FWindow(AWindow), FDialogs(ADialogs), FErrors(ADialogs)
+{
+    connect(&FWindow, &TfmKorvane::ResultsChanged, this, &TSessionReports::Refresh);
+    // A renamed session keeps its runs, so only the name changes.
+    connect(FWindow.cbSession, &QComboBox::currentTextChanged, this, &TSessionReports::Refresh);
+}
+
+TSessionReports::~TSessionReports() = default;
+
+QString TSessionReports::RequireSession() const
+{
+    const QString session = FWindow.CurrentSession();
+    if (FWindow.cbSession->currentIndex() < 0)
+        throw EAppError(SessionTexts::NoSession);
+    return session;
+}
+
+TSessionConditions TSessionReports::CurrentConditions() const
+{
+    if (FWindow.cbSession->currentIndex() < 0)
+        return TSessionConditions();
+    return TSessionConditions::Load(FWindow.Store().ConditionsFile(FWindow.CurrentSession()));
+}
+
+void TSessionReports::ShowSummary()
+{
+    if (!FSummary) {
+        // A window of its own over the main one, gone when it is closed.
+        FSummary = new TfmSummary(&FWindow);
+        FSummary->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Refresh();
+    FSummary->show();
+    FSummary->raise();
+    FSummary->activateWindow();
+}
+
+void TSessionReports::Refresh()
+{
+    if (!FSummary)
+        return;
+    TSessionConditions conditions;
+    // Conditions that cannot be read leave the summary without them; the
+    // runs are the point.
+    try {
+        conditions = CurrentConditions();
+    } catch (const EAppError &) {
+    }
+    FSummary->Refresh(FWindow.CurrentSession(), conditions, FWindow.SerList());
+}
+
+void TSessionReports::EditConditions()
+{
+    const QString session = RequireSession();
+    DlgConditions(session, CurrentConditions(), [this, session](TfmConditions *ADialog, int AResult) {
+        FErrors.Guard([&] {
+            // The session may have changed while the dialog was open: the
+            // conditions go to the session they were read from.
+            if (AResult != mrOk || !FWindow.Store().SessionExists(session))
+                return;
+            ADialog->Conditions().Save(FWindow.Store().ConditionsFile(session));
+            Refresh();
+        });
+    }, &FWindow);
+}
+
+void TSessionReports::ExportCsv()
+{
+    const QString session = RequireSession();
+    FDialogs.SaveFileAsync(QStringLiteral("Экспорт в CSV"), session + QStringLiteral(".csv"),
+                           QStringLiteral("CSV (*.csv)"), [this, session](int AResult, const QString &AFileName) {
+                               if (AResult != mrOk || AFileName.isEmpty())
+                                   return;
+                               FErrors.Guard([&] { WriteCsv(session, AFileName); });
+                           });
+}
+
+void TSessionReports::RequireSame(const QString &ASession) const
+{
+    // The list is the one shown now; a session changed meanwhile is not
+    // written under the old one's name.
+    if (FWindow.CurrentSession() != ASession || FWindow.cbSession->currentIndex() < 0)
+        throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
+}
+
+void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
+{
+    RequireSame(ASession);
+    const TSessionConditions conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
+    WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FWindow.SerList()));
+}
+
+TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
+{
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return TChartFormat::cfPdf;
+    if (suffix == QLatin1String("png"))
+        return TChartFormat::cfPng;
+    if (!suffix.isEmpty())
+        throw EAppError(QStringLiteral("График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
+    AFileName += QStringLiteral(".png");
+    return TChartFormat::cfPng;
+}
+
+void TSessionReports::SaveChart()
+{
+    const QString session = RequireSession();
+    FDialogs.SaveFileAsync(QStringLiteral("Сохранить график"), session + QStringLiteral(".png"),
+                           QStringLiteral("PNG (*.png);;PDF (*.pdf)"), [this](int AResult, const QString &AFileName) {
+                               if (AResult != mrOk || AFileName.isEmpty())
+                                   return;
+                               FErrors.Guard([&] { WriteChart(AFileName); });
+                           });
+}
+
+void TSessionReports::WriteChart(QString AFileName)
+{
+    const TChartFormat format = ChartFormat(AFileName);
+    TChartView &chart = *FWindow.Chart1;
+    // The chart as shown: ranges worked out and painted now, not on the next
+    // pass of the event loop.
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    // The chart's export writes the file itself; it writes a new file beside
+    // the chosen one, which then takes its place, so a failed export leaves
+    // no cut-off picture. The export makes that file, with the permissions
+    // any new file gets.
+    const QFileInfo target(AFileName);
+    QString tempName;
+    {
+        QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.XXXXXX.") + target.suffix());
+        if (!probe.open())
+            throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(AFileName), probe.errorString()));
+        tempName = probe.fileName();
+    } // the probe removes its file
+    TScopeExit cleanUp([&tempName] {
+        if (!tempName.isEmpty())
+            QFile::remove(tempName);
+    });
+    const bool saved = format == TChartFormat::cfPdf
+                           ? chart.savePdf(tempName, 0, 0, QCP::epAllowCosmetic, QStringLiteral("Quorvel02"),
+                                           FWindow.CurrentSession())
+                           : chart.savePng(tempName, 0, 0, 2.0);
+    if (!saved || QFileInfo(tempName).size() == 0)
+        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
+    ReplaceFileWith(AFileName, tempName);
+    tempName.clear();
+}
+
+void TSessionReports::ExportReport()
+{
+    const QString session = RequireSession();
+    FDialogs.SaveFileAsync(QStringLiteral("Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+                           [this, session](int AResult, const QString &AFileName) {
+                               if (AResult != mrOk || AFileName.isEmpty())
+                                   return;
+                               FErrors.Guard([&] { WriteReport(session, AFileName); });
+                           });
+}
+
+void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
+{
+    RequireSame(ASession);
+    if (QFileInfo(AFileName).suffix().isEmpty())
+        AFileName += QStringLiteral(".pdf");
+    SessionReport::TContent content;
+    content.Session = ASession;
+    content.Conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
+    content.Summary = CalcSkiSummary(FWindow.SerList());
+
+    TChartView &chart = *FWindow.Chart1;
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QSize shown = chart.size();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        SessionReport::SetUpWriter(writer, ASession);
+        // The chart paints vectors through its own painter, at its size on
+        // screen scaled into its place, so that its lines and texts keep the
+        // proportions they have in the window.
+        QCPPainter painter(&writer);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        SessionReport::Paint(painter, writer, content, [&](QPainter &, const QRectF &ARect) {
+            if (shown.isEmpty())
+                return;
+            const double scale = std::min(ARect.width() / shown.width(), ARect.height() / shown.height());
+            painter.save();
+            painter.translate(ARect.topLeft());
+            painter.scale(scale, scale);
+            chart.toPainter(&painter, shown.width(), shown.height());
+            painter.restore();
+        });
+    }
+    WriteFileAtomically(AFileName, buffer.data());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/ErrorDisplay.h"
+#include "view/SummaryFm.h"
+
+#include <QObject>
+#include <QPointer>
+
+class IDialogService;
+class TSessionConditions;
+class TfmKorvane;
+
+// What the main window offers beyond its list of runs: the summary window
+// of the current session, the session's conditions, the session written out
+// as CSV, the chart saved as a picture, and the session report as PDF. It reads the window's list and current session and never
+// changes them; the window keeps one and hands each menu entry to it.
+class TSessionReports : public QObject
+{
+    Q_OBJECT
+
+public:
+    TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs);
+    ~TSessionReports() override;
+
+    // Opens the summary window, or brings the open one to the front.
+    void ShowSummary();
+    // Edits the current session's conditions in a dialog; "OK" saves them.
+    void EditConditions();
+    // Asks for a file (proposing the session's name) and writes the CSV.
+    void ExportCsv();
+    // Asks for a PNG or PDF file and saves the chart as it is shown, with
+    // the chart's own export.
+    void SaveChart();
+    // Asks for a PDF file and writes the report: the session's name and
+    // conditions, the summary tables and the chart.
+    void ExportReport();
+
+    // The file types the chart is saved as, told by the file's suffix; a
+    // name without one gets ".png". Raises EAppError for any other suffix.
+    enum class TChartFormat { cfPng, cfPdf };
+    static TChartFormat ChartFormat(QString &AFileName);
+
+    // The open summary window; null when it is closed.
+    TfmSummary *Summary() const { return FSummary.data(); }
+
+    // The current session's conditions; empty without a session. Raises
+    // EFileError when the file exists but cannot be read.
+    TSessionConditions CurrentConditions() const;
+
+public Q_SLOTS:
+    // Brings an open summary window in line with the window's list.
+    void Refresh();
+
+private:
+    // The current session; raises the "choose a session" error without one.
+    QString RequireSession() const;
+    // The session the question was asked for is still the current one.
+    void RequireSame(const QString &ASession) const;
+    void WriteCsv(const QString &ASession, const QString &AFileName);
+    void WriteChart(QString AFileName);
+    void WriteReport(const QString &ASession, QString AFileName);
+
+    TfmKorvane &FWindow;
+    IDialogService &FDialogs;
+    TErrorDisplay FErrors;
+    QPointer<TfmSummary> FSummary;
+};

@@ -1,0 +1,711 @@
+// The chart in the main window, on doubles: its series through loading,
+// finishing, editing, deleting and averaging runs, the lines the tree
+// hides, the mode buttons and switches, and zoom and panning.
+#include "FileHelpers.h"
+#include "SampleRuns.h"
+#include "WindowFixture.h"
+
+#include "dialogs/ColorComboBox.h"
+#include "dialogs/dlgInputFm.h"
+#include "ui_dlgInputFm.h"
+#include "storage/IChartSeries.h"
+#include "view/ChartView.h"
+#include "view/ReflectorIndicatorPanel.h"
+#include "view/TreeNode.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSession = QStringLiteral("S");
+
+struct TChartFixture : TWindowFixture
+{
+    QString FileOf(const QString &AName) const
+    {
+        return SessionFolder(kSession) + QLatin1Char('/') + AName + QStringLiteral(".strc");
+    }
+
+    // A run on the default layout; a larger AFriction is a slower run.
+    void WriteRun(const QString &AName, double AFriction, bool AActive = true)
+    {
+        TLSResult r;
+        r.Descr = AName;
+        FillRun25(r, AFriction);
+        r.Active = AActive;
+        AddSession(kSession);
+        r.SaveToFile(FileOf(AName));
+    }
+
+    // Writes nothing more, starts the window shown, with the six-reflector
+    // layout, and loads the session.
+    void Open()
+    {
+        WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
+        AddSession(kSession);
+        Create();
+        window->show();
+        SelectSession(kSession);
+        Settle();
+    }
+
+    TChartView &Chart() const { return *window->Chart1; }
+
+    // The queued replot done, as after a pass of the event loop.
+    void Settle() const { QCoreApplication::processEvents(); }
+
+    // The titles of the chart's series in their order.
+    QStringList SeriesNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < Chart().SeriesCount(); ++i)
+            names << Chart().Series(i)->name();
+        return names;
+    }
+
+    // The series order holds for the plot's own list of plottables too,
+    // the measurement lines follow the list, and each line is its record's.
+    QString CheckSeries() const
+    {
+        const TChartView &c = Chart();
+        const auto &list = window->SerList();
+        if (c.SeriesCount() != int(list.size()) + 4)
+            return QStringLiteral("%1 series for %2 runs").arg(c.SeriesCount()).arg(list.size());
+        if (const_cast<TChartView &>(c).plottableCount() != c.SeriesCount())
+            return QStringLiteral("plot holds %1 plottables").arg(const_cast<TChartView &>(c).plottableCount());
+        for (int i = 0; i < c.SeriesCount(); ++i)
+            if (const_cast<TChartView &>(c).plottable(i) != c.Series(i))
+                return QStringLiteral("plottable %1 out of order").arg(i);
+        const QStringList tail = SeriesNames().mid(c.SeriesCount() - 4);
+        if (tail != QStringList({"ser1", "serRaw", "serRawRef", "serV"}))
+            return QStringLiteral("last four are ") + tail.join(QLatin1Char(','));
+        QStringList lines = SeriesNames().mid(0, c.SeriesCount() - 4);
+        QStringList names;
+        for (const auto &r : list) {
+            names << r->Descr;
+            if (!r->ChartSer || r->ChartSer->Title() != r->Descr)
+                return QStringLiteral("no line of its own for ") + r->Descr;
+            if (r->ChartSer->Visible() != r->Active)
+                return QStringLiteral("visibility of ") + r->Descr;
+        }
+        lines.sort();
+        names.sort();
+        if (lines != names)
+            return QStringLiteral("lines %1, runs %2").arg(lines.join(QLatin1Char(',')), names.join(QLatin1Char(',')));
+        return QString();
+    }
+
+    QCPCurve *LineOf(const QString &AName) const
+    {
+        for (int i = 0; i < Chart().MeasurementSeriesCount(); ++i)
+            if (Chart().Series(i)->name() == AName)
+                return Chart().Series(i);
+        return nullptr;
+    }
+
+    int PointsOf(const QString &AName) const
+    {
+        const QCPCurve *c = LineOf(AName);
+        return c ? c->data()->size() : -1;
+    }
+
+    // A whole run through the device: "Старт", passes at the device times
+    // (ms), and the stop that finishes it.
+    void Run(const QList<int> &APassesMs)
+    {
+        if (!link)
+            ConnectAndSettle();
+        window->btStartClick();
+        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        for (int t : APassesMs)
+            link->Notify(QByteArray::number(t) + ",1,2\r\n");
+        QVERIFY(window->Run().FMeasureSuccesful);
+        window->Timer1Timer();
+        QCOMPARE(window->Mode(), TLSMode::lsmIdle);
+    }
+
+    TfmDlgInput *Dialog() const { return window->findChild<TfmDlgInput *>(); }
+
+    void AnswerDialog(const QString &AName, TAlphaColor *AColor = nullptr, bool ADelete = false)
+    {
+        TfmDlgInput *dlg = Dialog();
+        QVERIFY(dlg);
+        dlg->ui->eString->setText(AName);
+        if (AColor)
+            dlg->ui->cbColor->SetColor(*AColor);
+        dlg->ui->chkBool->setChecked(ADelete);
+        dlg->ui->btOk->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Select(const QString &AName) const
+    {
+        for (int i = 0; i < window->tw1->topLevelItemCount(); ++i)
+            if (ResultTreeItem(window->tw1, i)->NameText() == AName)
+                window->tw1->setCurrentItem(window->tw1->topLevelItem(i));
+    }
+
+    // Mouse events on the chart; a move carries the buttons held.
+    void Mouse(QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AHeld, const QPoint &APos) const
+    {
+        QMouseEvent e(AType, QPointF(APos), Chart().mapToGlobal(QPointF(APos)), AButton, AHeld, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Chart(), &e);
+    }
+
+    void Drag(Qt::MouseButton AButton, const QPoint &AFrom, const QPoint &ATo) const
+    {
+        Mouse(QEvent::MouseButtonPress, AButton, AButton, AFrom);
+        Mouse(QEvent::MouseMove, Qt::NoButton, AButton, (AFrom + ATo) / 2);
+        Mouse(QEvent::MouseMove, Qt::NoButton, AButton, ATo);
+        Mouse(QEvent::MouseButtonRelease, AButton, Qt::NoButton, ATo);
+        Settle();
+    }
+
+    QRect Plot() const { return Chart().axisRect()->rect(); }
+};
+
+QString Text(const TChartRange &R)
+{
+    return QStringLiteral("[%1, %2]").arg(R.Lower).arg(R.Upper);
+}
+
+bool Near(double A, double B)
+{
+    return std::fabs(A - B) < 1e-9;
+}
+
+} // namespace
+
+class TestChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUp();
+    void seriesAfterLoad();
+    void seriesAfterFinish();
+    void seriesAfterEdit();
+    void seriesAfterDelete();
+    void seriesAfterAverage();
+    void otherSessionReplacesLines();
+    void failingRunLeavesOnlyItsLineEmpty();
+    void gapIsPainted();
+    void treeHidesLine();
+    void modeButtons();
+    void timeAxis();
+    void zoomRectangle();
+    void panInsideBounds();
+    void resetZoom();
+    void pinch();
+    void nothingWithoutMeasurements();
+    void overlaysOnTop();
+};
+
+// Start-up: "Время" pressed, smoothing on, distance along X.
+void TestChart::startUp()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.3);
+    f.Open();
+    QVERIFY(f.window->btTime->isChecked());
+    QVERIFY(!f.window->btVelo->isChecked());
+    QVERIFY(!f.window->btAcc->isChecked());
+    QVERIFY(f.window->Button1->isChecked());
+    QVERIFY(!f.window->Button7->isChecked());
+    QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Расстояние, м"));
+    QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Время, с"));
+    QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
+    QCOMPARE(f.PointsOf(QStringLiteral("a")), 126);
+    QCOMPARE(f.Chart().ReflectorLines(), std::vector<double>({0, 5, 10, 15, 20, 25}));
+    // The dashed lines span the height of the plot, one apart from the next.
+    QCOMPARE(f.Chart().serV->data()->size(), 18);
+    QVERIFY(std::isnan(f.Chart().serV->data()->at(0)->value));
+    QCOMPARE(f.Chart().serV->data()->at(1)->value, f.Chart().LeftRange().Lower);
+    QCOMPARE(f.Chart().serV->data()->at(2)->value, f.Chart().LeftRange().Upper);
+}
+
+void TestChart::seriesAfterLoad()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("b"), 0.30);
+    f.WriteRun(QStringLiteral("a"), 0.32, false);
+    f.WriteRun(QStringLiteral("c"), 0.28);
+    f.Open();
+    QCOMPARE(f.CheckSeries(), QString());
+    QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"a", "b", "c"}));
+    QVERIFY(!f.LineOf(QStringLiteral("a"))->visible());
+    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.window->SerList()[1]->Color);
+    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().widthF(), 2.0);
+    // Sorting reorders the list, not the chart.
+    f.window->Button2MouseDown();
+    QCOMPARE(f.CheckSeries(), QString());
+    QVERIFY(f.dialogs.Dialogs.isEmpty());
+}
+
+// A finished run gets the next line, just before the chart's own four.
+void TestChart::seriesAfterFinish()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.32);
+    f.Open();
+    f.Run({1000, 2500, 3800, 5000, 6100, 7000});
+    QCOMPARE(f.window->SerList().size(), std::size_t(3));
+    QCOMPARE(f.CheckSeries(), QString());
+    const QString name = f.window->SerList().back()->Descr;
+    QCOMPARE(f.SeriesNames()[2], name);
+    QCOMPARE(f.PointsOf(name), 126);
+}
+
+// The edited run is a new record with a new line in its new colour; the old
+// line goes with the old record.
+void TestChart::seriesAfterEdit()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.32);
+    f.WriteRun(QStringLiteral("c"), 0.34);
+    f.Open();
+    f.Select(QStringLiteral("a"));
+    f.window->mListEdit->trigger();
+    TAlphaColor green = 0xFF008000u;
+    f.AnswerDialog(QStringLiteral("a2"), &green);
+    QCOMPARE(f.CheckSeries(), QString());
+    QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"b", "c", "a2"}));
+    QCOMPARE(f.LineOf(QStringLiteral("a2"))->pen().color().rgba(), green);
+    QCOMPARE(f.PointsOf(QStringLiteral("a2")), 126);
+}
+
+void TestChart::seriesAfterDelete()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.32);
+    f.Open();
+    f.Select(QStringLiteral("a"));
+    f.window->mListDel->trigger();
+    f.dialogs.CloseLast(mrOk);
+    QCOMPARE(f.CheckSeries(), QString());
+    QCOMPARE(f.SeriesNames(), QStringList({"b", "ser1", "serRaw", "serRawRef", "serV"}));
+    f.Select(QStringLiteral("b"));
+    f.window->mListDel->trigger();
+    f.dialogs.CloseLast(mrOk);
+    QCOMPARE(f.CheckSeries(), QString());
+    QVERIFY(!f.Chart().HasMeasurements());
+    QVERIFY(f.Chart().ReflectorLines().empty());
+}
+
+void TestChart::seriesAfterAverage()
+{
+    for (bool deleteSources : {false, true}) {
+        TChartFixture f;
+        f.WriteRun(QStringLiteral("a"), 0.30);
+        f.WriteRun(QStringLiteral("b"), 0.32);
+        f.WriteRun(QStringLiteral("c"), 0.34);
+        f.Open();
+        QTest::mousePress(f.window->btMultiSelect, Qt::LeftButton);
+        for (int i : {0, 1})
+            ResultTreeItem(f.window->tw1, i)->SetIsMultiSelected(true);
+        f.window->mListGroup->trigger();
+        f.AnswerDialog(QStringLiteral("ab"), nullptr, deleteSources);
+        QCOMPARE(f.CheckSeries(), QString());
+        QCOMPARE(f.PointsOf(QStringLiteral("ab")), 126);
+        QVERIFY(f.LineOf(QStringLiteral("ab"))->visible());
+        // Kept sources are hidden.
+        if (!deleteSources)
+            for (const QString n : {"a", "b"})
+                QVERIFY(!f.LineOf(n)->visible());
+        QCOMPARE(f.window->SerList().size(), deleteSources ? std::size_t(2) : std::size_t(4));
+    }
+}
+
+void TestChart::otherSessionReplacesLines()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.AddSession(QStringLiteral("empty"));
+    f.Open();
+    QVERIFY(f.Chart().HasMeasurements());
+    f.SelectSession(QStringLiteral("empty"));
+    QCOMPARE(f.CheckSeries(), QString());
+    QCOMPARE(f.Chart().SeriesCount(), 4);
+    QVERIFY(f.Chart().ReflectorLines().empty());
+    f.SelectSession(kSession);
+    QCOMPARE(f.CheckSeries(), QString());
+}
+
+// A run whose numbers cannot be drawn leaves only its own line empty, in
+// every mode, and says nothing.
+void TestChart::failingRunLeavesOnlyItsLineEmpty()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    TLSResult bad;
+    bad.Descr = QStringLiteral("bad");
+    FillRun25(bad, 0.31);
+    bad.ReflectorTimesMs[2] = 0;
+    f.AddSession(kSession);
+    bad.SaveToFile(f.FileOf(bad.Descr));
+    f.WriteRun(QStringLiteral("c"), 0.32);
+    f.Open();
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, f.window->Button1, f.window->btVelo, f.window->btAcc, f.window->btAcc, f.window->Button1}) {
+        if (b)
+            b->click();
+        f.Settle();
+        QCOMPARE(f.CheckSeries(), QString());
+        QCOMPARE(f.PointsOf(QStringLiteral("bad")), 0);
+        QVERIFY(f.PointsOf(QStringLiteral("a")) > 0);
+        QVERIFY(f.PointsOf(QStringLiteral("c")) > 0);
+    }
+    QVERIFY(f.dialogs.Dialogs.isEmpty());
+}
+
+// A velocity of 30 m/s or more is a gap on the screen, not a line across.
+void TestChart::gapIsPainted()
+{
+    TChartFixture f;
+    TLSResult r;
+    r.Descr = QStringLiteral("fast");
+    r.ReflectorCount = 6;
+    const double times[] = {200, 160, 140, 160, 200}; // 25 to 36 m/s
+    for (int j = 0; j < 5; ++j) {
+        r.ReflectorDistances[std::size_t(j)] = 5.0;
+        r.ReflectorTimesMs[std::size_t(j)] = times[j];
+    }
+    r.Color = 0xFFFF0000u;
+    f.AddSession(kSession);
+    r.SaveToFile(f.FileOf(r.Descr));
+    f.Open();
+    f.window->btVelo->click();
+    f.Settle();
+    const QCPCurve *line = f.LineOf(QStringLiteral("fast"));
+    QVERIFY(line);
+    // The middle of the longest run of gaps, and a drawn sample.
+    double gapX = qQNaN(), drawnX = qQNaN();
+    int run = 0, best = 0;
+    for (int i = 0; i < line->data()->size(); ++i) {
+        const auto d = line->data()->at(i);
+        if (std::isnan(d->value)) {
+            if (++run > best) {
+                best = run;
+                gapX = line->data()->at(i - run / 2)->key;
+            }
+        } else {
+            run = 0;
+            if (std::isnan(drawnX) && i > 2)
+                drawnX = d->key;
+        }
+    }
+    QVERIFY(best >= 3);
+    const QImage image = f.Chart().grab().toImage();
+    const QRect plot = f.Plot();
+    const auto redIn = [&](double AX) {
+        const int px = int(std::lround(f.Chart().xAxis->coordToPixel(AX)));
+        int red = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            const QColor c = image.pixelColor(px, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+        return red;
+    };
+    QVERIFY(redIn(drawnX) > 0);
+    QCOMPARE(redIn(gapX), 0);
+}
+
+// A click on a run's indicator hides its line and saves the run; a second
+// shows it again.
+void TestChart::treeHidesLine()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.36);
+    f.Open();
+    QTreeWidget *tree = f.window->tw1;
+    const auto click = [&] {
+        const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(row).center());
+        f.Settle();
+    };
+    const TChartRange shown = f.Chart().LeftRange();
+    click();
+    QVERIFY(!f.LineOf(QStringLiteral("b"))->visible());
+    QVERIFY(!f.window->SerList()[1]->Active);
+    QVERIFY(ReadAll(f.FileOf(QStringLiteral("b"))).contains("Active=0"));
+    // The slower run reached the top: the axis follows what is shown.
+    QVERIFY(f.Chart().LeftRange().Upper < shown.Upper);
+    click();
+    QVERIFY(f.LineOf(QStringLiteral("b"))->visible());
+    QVERIFY(ReadAll(f.FileOf(QStringLiteral("b"))).contains("Active=1"));
+    QCOMPARE(f.Chart().LeftRange(), shown);
+}
+
+// Through the window's buttons: titles, switches and the pressed button.
+void TestChart::modeButtons()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.34);
+    f.Open();
+    TfmKorvane &w = *f.window;
+    const auto left = [&] { return f.Chart().yAxis->label(); };
+    const auto bottom = [&] { return f.Chart().xAxis->label(); };
+
+    w.btTime->click();
+    QCOMPARE(w.ChartModes().FTimeGraphMode, 1);
+    QVERIFY(!w.Button1->isChecked() && !w.Button7->isChecked());
+    QCOMPARE(left(), QStringLiteral("Время от мин., с"));
+    QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
+    // The faster run is the best everywhere: its line lies on 0.
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
+    w.Button1->click();
+    QCOMPARE(left(), QStringLiteral("Время от мин., с"));
+    QCOMPARE(f.PointsOf(QStringLiteral("a")), 126); // absolute smoothed time
+    w.btTime->click();
+    QCOMPARE(left(), QStringLiteral("Время от мин. на уч., c"));
+    QVERIFY(!w.Button1->isChecked());
+    w.btTime->click();
+    QCOMPARE(left(), QStringLiteral("Время, с"));
+    QVERIFY(w.btTime->isChecked());
+
+    w.btAcc->click();
+    QVERIFY(w.btAcc->isChecked() && !w.btTime->isChecked());
+    QVERIFY(left().isEmpty());
+    QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
+    QVERIFY(!f.Chart().ReflectorLines().empty());
+    w.btAcc->click();
+    QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
+    QVERIFY(f.Chart().ReflectorLines().empty());
+    QVERIFY(f.Chart().serV->data()->isEmpty());
+    // Automatic: the axis follows the speeds, not the track.
+    QVERIFY(f.Chart().BottomRange().Lower > 2.0);
+    QVERIFY(f.Chart().BottomRange().Upper < 10.0);
+    w.btAcc->click();
+    QCOMPARE(w.ChartModes().FAccMode, 2);
+    QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
+    w.btVelo->click();
+    QVERIFY(w.btVelo->isChecked() && !w.btAcc->isChecked());
+    QCOMPARE(w.ChartModes().FAccMode, 0);
+    QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
+    QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
+}
+
+// With time along X the reflector lines go and the bottom axis ends at the
+// total time of the last run drawn.
+void TestChart::timeAxis()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.26);
+    f.WriteRun(QStringLiteral("b"), 0.36);
+    f.Open();
+    f.window->Button7->click();
+    QVERIFY(f.window->Button7->isChecked());
+    QVERIFY(!f.window->Button1->isChecked());
+    QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Время, с"));
+    QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Расстояние, м"));
+    QVERIFY(f.Chart().ReflectorLines().empty());
+    const double last = f.window->SerList().back()->FinalTimeMs / 1000.0;
+    QVERIFY(Near(f.Chart().BottomRange().Upper, last));
+    QCOMPARE(f.Chart().BottomRange().Lower, 0.0);
+    // Smoothing on again switches the time axis off.
+    f.window->Button1->click();
+    QVERIFY(!f.window->Button7->isChecked());
+    QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
+}
+
+void TestChart::zoomRectangle()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    const QRect plot = f.Plot();
+    const TChartRange home = f.Chart().BottomRange();
+    const TChartRange homeLeft = f.Chart().LeftRange();
+    const QPoint from = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);
+    const QPoint to = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
+    f.Drag(Qt::LeftButton, from, to);
+    QVERIFY(f.Chart().Zoomed());
+    const TChartRange x = f.Chart().BottomRange();
+    const TChartRange y = f.Chart().LeftRange();
+    QVERIFY2(std::fabs(x.Lower - 6.25) < 0.2 && std::fabs(x.Upper - 12.5) < 0.2, qPrintable(Text(x)));
+    QVERIFY(homeLeft.Contains(y) && y.Size() < homeLeft.Size() * 0.3);
+    QVERIFY(f.Chart().ZoomRectangle().isEmpty());
+
+    // A click, or a right click, zooms nothing.
+    f.Drag(Qt::LeftButton, to, to + QPoint(3, 3));
+    QCOMPARE(f.Chart().BottomRange(), x);
+    f.Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, from);
+    f.Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, from);
+    QCOMPARE(f.Chart().BottomRange(), x);
+
+    // Dragged to the left, the rectangle undoes the zoom.
+    f.Drag(Qt::LeftButton, to, from);
+    QVERIFY(!f.Chart().Zoomed());
+    QCOMPARE(f.Chart().BottomRange(), home);
+}
+
+// Panning with the right button moves the zoomed view with the pointer and
+// never beyond the data.
+void TestChart::panInsideBounds()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    QVERIFY(f.Chart().AllowPanning());
+    const QRect plot = f.Plot();
+    const QPoint centre = plot.center();
+    // Unzoomed there is nothing to pan to.
+    const TChartRange home = f.Chart().BottomRange();
+    f.Drag(Qt::RightButton, centre, centre + QPoint(100, 0));
+    QCOMPARE(f.Chart().BottomRange(), home);
+
+    f.Chart().ZoomRect(QRect(centre - QPoint(plot.width() / 8, plot.height() / 8), centre + QPoint(plot.width() / 8, plot.height() / 8)));
+    const TChartRange x = f.Chart().BottomRange();
+    // Pointer to the left: the view moves right.
+    f.Drag(Qt::RightButton, centre, centre - QPoint(plot.width() / 10, 0));
+    const TChartRange moved = f.Chart().BottomRange();
+    QVERIFY2(moved.Lower > x.Lower && Near(moved.Size(), x.Size()), qPrintable(Text(moved)));
+    // Far beyond the data it stops at the bounds, in both directions.
+    f.Drag(Qt::RightButton, centre, centre - QPoint(5 * plot.width(), -5 * plot.height()));
+    QVERIFY(Near(f.Chart().BottomRange().Upper, f.Chart().BottomBounds().Upper));
+    QVERIFY(Near(f.Chart().LeftRange().Upper, f.Chart().LeftBounds().Upper));
+    QVERIFY(Near(f.Chart().BottomRange().Size(), x.Size()));
+    f.Drag(Qt::RightButton, centre, centre + QPoint(5 * plot.width(), -5 * plot.height()));
+    QCOMPARE(f.Chart().BottomRange().Lower, 0.0);
+    QVERIFY(f.Chart().BottomBounds().Contains(f.Chart().BottomRange()));
+    QVERIFY(f.Chart().LeftBounds().Contains(f.Chart().LeftRange()));
+}
+
+// A double click, a double tap and a long tap on the chart reset the zoom;
+// a tap over a control on the chart does not.
+void TestChart::resetZoom()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    const TChartRange home = f.Chart().BottomRange();
+    const QRect plot = f.Plot();
+    const auto zoom = [&] {
+        f.Chart().ZoomRect(plot.adjusted(plot.width() / 3, plot.height() / 3, -plot.width() / 3, -plot.height() / 3));
+        QVERIFY(f.Chart().Zoomed());
+    };
+    zoom();
+    QTest::mouseDClick(&f.Chart(), Qt::LeftButton, {}, plot.center());
+    QVERIFY(!f.Chart().Zoomed());
+    QCOMPARE(f.Chart().BottomRange(), home);
+
+    for (TChartGesture::TKind kind : {TChartGesture::TKind::gkLongTap, TChartGesture::TKind::gkDoubleTap}) {
+        zoom();
+        TChartGesture g;
+        g.Kind = kind;
+        g.OnChart = false;
+        f.window->Chart1Gesture(g);
+        QVERIFY(f.Chart().Zoomed());
+        g.OnChart = true;
+        f.window->Chart1Gesture(g);
+        QVERIFY(!f.Chart().Zoomed());
+        QCOMPARE(f.Chart().BottomRange(), home);
+    }
+}
+
+// The pinch: begin stops panning, each event zooms by 5 % by the change of
+// finger distance, the end allows panning again.
+void TestChart::pinch()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    const auto pinch = [&](TChartZoom::TPhase APhase, int ADistance, bool AOnChart = true) {
+        TChartGesture g;
+        g.Kind = TChartGesture::TKind::gkZoom;
+        g.Phase = APhase;
+        g.Distance = ADistance;
+        g.OnChart = AOnChart;
+        f.window->Chart1Gesture(g);
+        QCOMPARE(f.window->GmLastDistance(), ADistance);
+    };
+    const TChartRange home = f.Chart().BottomRange();
+    pinch(TChartZoom::TPhase::phBegin, 1000);
+    QVERIFY(!f.Chart().AllowPanning());
+    QCOMPARE(f.Chart().BottomRange(), home);
+    pinch(TChartZoom::TPhase::phUpdate, 1100);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size() * 0.95));
+    pinch(TChartZoom::TPhase::phUpdate, 1200);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size() * 0.95 * 0.95));
+    pinch(TChartZoom::TPhase::phUpdate, 1150);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size() * 0.95 * 0.95 * 1.05));
+    // Over a control the distance is followed, the view is not.
+    const TChartRange before = f.Chart().BottomRange();
+    pinch(TChartZoom::TPhase::phUpdate, 1500, false);
+    QCOMPARE(f.Chart().BottomRange(), before);
+    pinch(TChartZoom::TPhase::phEnd, 1500);
+    QVERIFY(f.Chart().AllowPanning());
+    // Zooming out stops at the data's bounds.
+    for (int i = 0; i < 40; ++i)
+        pinch(TChartZoom::TPhase::phUpdate, 1000 - i);
+    QVERIFY(f.Chart().BottomBounds().Contains(f.Chart().BottomRange()));
+    QCOMPARE(f.Chart().BottomRange(), f.Chart().BottomBounds());
+}
+
+// With no measurement the chart neither zooms nor pans, and the pinch does
+// not even follow the finger distance.
+void TestChart::nothingWithoutMeasurements()
+{
+    TChartFixture f;
+    f.Open();
+    QVERIFY(!f.Chart().HasMeasurements());
+    QVERIFY(!f.Chart().AllowPanning());
+    const TChartRange x = f.Chart().BottomRange();
+    const TChartRange y = f.Chart().LeftRange();
+    const QRect plot = f.Plot();
+    f.Drag(Qt::LeftButton, plot.topLeft() + QPoint(20, 20), plot.center());
+    f.Drag(Qt::RightButton, plot.center(), plot.topLeft());
+    QVERIFY(!f.Chart().Zoomed());
+    QCOMPARE(f.Chart().BottomRange(), x);
+    QCOMPARE(f.Chart().LeftRange(), y);
+    TChartGesture g;
+    g.Kind = TChartGesture::TKind::gkZoom;
+    g.Phase = TChartZoom::TPhase::phUpdate;
+    g.Distance = 1234;
+    f.window->Chart1Gesture(g);
+    QCOMPARE(f.window->GmLastDistance(), 0);
+    QVERIFY(!f.Chart().Zoomed());
+}
+
+// The switches, the big final time and the debug memo sit on the chart and
+// take their own clicks.
+void TestChart::overlaysOnTop()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    TfmKorvane &w = *f.window;
+    for (QWidget *overlay : {static_cast<QWidget *>(w.Button1), static_cast<QWidget *>(w.Button7),
+                             static_cast<QWidget *>(w.pnlResultIndicator), static_cast<QWidget *>(w.pnlIndicator),
+                             static_cast<QWidget *>(w.m1), static_cast<QWidget *>(w.indBusy)})
+        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(w.Chart1));
+    QVERIFY(w.Button1->width() >= 48 && w.Button1->height() >= 48); // a gloved finger finds it
+    QCOMPARE(w.Button7->y(), w.Button1->y());
+    QVERIFY(w.Button7->x() > w.Button1->geometry().right());
+    // Above the plot: no line runs under them.
+    QVERIFY(w.Button1->geometry().bottom() < f.Plot().top());
+    QCOMPARE(w.Chart1->childAt(w.Button7->geometry().center()), static_cast<QWidget *>(w.Button7));
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QVERIFY(!w.ChartModes().FSplineMode);
+    QVERIFY(!f.Chart().Zoomed());
+
+    w.ShowFinalTime(24567);
+    QVERIFY(w.pnlResultIndicator->isVisible());
+    QWidget *top = w.Chart1->childAt(w.Chart1->rect().center());
+    QVERIFY(top == w.pnlResultIndicator || w.pnlResultIndicator->isAncestorOf(top));
+    QTest::mousePress(w.lResultIndicator, Qt::LeftButton);
+    QVERIFY(!w.pnlResultIndicator->isVisible());
+}
+
+QTEST_MAIN(TestChart)
+#include "tst_Chart.moc"

@@ -1,0 +1,206 @@
+#include "view/ChartDrawing.h"
+
+#include "storage/LSResult.h"
+
+#include <cmath>
+#include <limits>
+
+const QString TChartDrawing::DistanceTitle = QStringLiteral("Расстояние, м");
+const QString TChartDrawing::TimeTitle = QStringLiteral("Время, с");
+const QString TChartDrawing::SpeedTitle = QStringLiteral("Скорость, м/с");
+const QString TChartDrawing::BehindBestTitle = QStringLiteral("Время от мин., с");
+const QString TChartDrawing::BehindSegmentTitle = QStringLiteral("Время от мин. на уч., c");
+const QString TChartDrawing::UnnamedTitle = QStringLiteral("Измер. №");
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A sample too large to be a speed or an acceleration on a slope is a gap
+// at its place along the track.
+void AddLimited(std::vector<QPointF> &APoints, double AX, double AY, double AGapX)
+{
+    if (std::fabs(AY) < TChartDrawing::NullLimit)
+        APoints.emplace_back(AX, AY);
+    else
+        APoints.emplace_back(AGapX, NaN);
+}
+
+} // namespace
+
+TChartDrawing::TChartDrawing()
+{
+    FAxes.Bottom.Title = DistanceTitle;
+}
+
+TChartDrawing::~TChartDrawing() = default;
+
+bool TChartDrawing::DrawResult(const TLSResult &AResult, bool ASpline, const TChartModes &AModes,
+                               const TLSSessionReflectorStats &AStats, int ASeriesNumber)
+{
+    TChartLine &line = FLine;
+    FReflectorLines.clear();
+    line.Title = AResult.Descr.isEmpty() ? UnnamedTitle + QString::number(ASeriesNumber) : AResult.Descr;
+    line.Points.clear();
+    // Time lines without smoothing start where the run starts.
+    if (!ASpline && AModes.FGraphMode == TLSGraphMode::gmTime)
+        line.Points.emplace_back(0.0, 0.0);
+    FAxes.Bottom.AutoMinimum = false;
+    FAxes.Bottom.Minimum = 0.0;
+
+    const bool ok = ASpline ? SmoothedPoints(AResult, AModes, line.Points)
+                            : SegmentPoints(AResult, AModes, AStats, line.Points);
+    if (!ok) {
+        line.Points.clear();
+        return false;
+    }
+    SetAxes(AModes, FTotalDistance, FTotalTime);
+    if (AModes.ReflectorLinesShown())
+        SetReflectorLines(AResult);
+    return true;
+}
+
+bool TChartDrawing::SegmentPoints(const TLSResult &AResult, const TChartModes &AModes,
+                                  const TLSSessionReflectorStats &AStats, std::vector<QPointF> &APoints)
+{
+    if (!FCurves.CalcSegmentValues(AResult, FSegments))
+        return false;
+    FTotalDistance = FSegments.TotalDistance;
+    FTotalTime = FSegments.TotalTime;
+    const bool timeAxis = AModes.FXAxisTimeMode;
+    APoints.reserve(APoints.size() + FSegments.Segments.size());
+    for (std::size_t j = 0; j < FSegments.Segments.size(); ++j) {
+        const TSegmentValue &s = FSegments.Segments[j];
+        switch (AModes.FGraphMode) {
+        case TLSGraphMode::gmTime:
+            if (timeAxis) {
+                APoints.emplace_back(s.ElapsedTime, s.Distance);
+            } else if (AModes.FTimeGraphMode == 0) {
+                APoints.emplace_back(s.Distance, s.ElapsedTime);
+            } else {
+                // A run longer than every run the bests were taken from has
+                // no best to be compared with.
+                if (j >= AStats.size())
+                    return false;
+                const double behind = AModes.FTimeGraphMode == 1 ? s.ElapsedTime - AStats[j].MinFinalTime
+                                                                 : s.Time - AStats[j].MinSegmentTime;
+                APoints.emplace_back(s.Distance, behind);
+            }
+            break;
+        case TLSGraphMode::gmVelocity:
+            // The mean velocity belongs to the middle of its segment.
+            if (timeAxis)
+                APoints.emplace_back(s.ElapsedTime - s.Time / 2.0, s.Velocity);
+            else
+                APoints.emplace_back(s.Distance - s.Length / 2.0, s.Velocity);
+            break;
+        case TLSGraphMode::gmAcceleration:
+            if (AModes.FAccMode != 0)
+                APoints.emplace_back(s.Velocity, s.Acceleration);
+            else if (timeAxis)
+                APoints.emplace_back(s.ElapsedTime, s.Acceleration);
+            else
+                APoints.emplace_back(s.Distance, s.Acceleration);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TChartDrawing::SmoothedPoints(const TLSResult &AResult, const TChartModes &AModes, std::vector<QPointF> &APoints)
+{
+    // Only as much of the curves as the view draws.
+    TSmoothedScope scope = TSmoothedScope::ssTimeVelocity;
+    if (AModes.FGraphMode == TLSGraphMode::gmAcceleration)
+        scope = AModes.FAccMode == 2 ? TSmoothedScope::ssAll : TSmoothedScope::ssAcceleration;
+    if (!FCurves.CalcSmoothedCurves(AResult, FSmoothed, scope))
+        return false;
+    FTotalDistance = FSmoothed.TotalDistance;
+    FTotalTime = FSmoothed.TotalTime;
+
+    switch (AModes.FGraphMode) {
+    case TLSGraphMode::gmTime:
+        // Always absolute time: the bests are per reflector, not per sample.
+        APoints.reserve(APoints.size() + FSmoothed.Time.size());
+        for (const TTimeSample &s : FSmoothed.Time)
+            APoints.emplace_back(s.X, s.T);
+        break;
+    case TLSGraphMode::gmVelocity:
+        APoints.reserve(APoints.size() + FSmoothed.Velocity.size());
+        for (const TVelocitySample &s : FSmoothed.Velocity)
+            AddLimited(APoints, s.X, s.V, s.X);
+        break;
+    case TLSGraphMode::gmAcceleration:
+        if (AModes.FAccMode == 2) {
+            if (FSmoothed.DifferenceState == TDifferenceState::dsFailed)
+                return false;
+            // With too few pairs of one sign there is no curve to draw.
+            APoints.reserve(APoints.size() + FSmoothed.Difference.size());
+            for (const TDifferenceSample &s : FSmoothed.Difference)
+                APoints.emplace_back(s.U, s.Value);
+            break;
+        }
+        APoints.reserve(APoints.size() + FSmoothed.Acceleration.size());
+        for (const TAccelerationSample &s : FSmoothed.Acceleration)
+            AddLimited(APoints, AModes.FAccMode == 0 ? s.X : s.V, s.A, s.X);
+        break;
+    }
+    return true;
+}
+
+void TChartDrawing::SetAxes(const TChartModes &AModes, double ATotalDistance, double ATotalTime)
+{
+    TChartAxis &bottom = FAxes.Bottom;
+    TChartAxis &left = FAxes.Left;
+    const bool timeMode = AModes.FGraphMode == TLSGraphMode::gmTime;
+    left.Title.clear();
+    bottom.AutoMinimum = false;
+    bottom.AutoMaximum = false;
+    bottom.Minimum = 0.0;
+    left.AutoMaximum = true;
+    if (AModes.FXAxisTimeMode) {
+        bottom.Maximum = ATotalTime;
+        bottom.Title = TimeTitle;
+    } else {
+        bottom.Maximum = ATotalDistance;
+        bottom.Title = DistanceTitle;
+    }
+    // The titles follow the sub-mode even where smoothing draws absolute time.
+    if (timeMode) {
+        switch (AModes.FTimeGraphMode) {
+        case 1:
+            left.Title = BehindBestTitle;
+            break;
+        case 2:
+            left.Title = BehindSegmentTitle;
+            break;
+        default:
+            left.Title = TimeTitle;
+            break;
+        }
+        if (AModes.FXAxisTimeMode)
+            left.Title = DistanceTitle;
+    }
+    if (AModes.OverSpeed()) {
+        bottom.Title = SpeedTitle;
+        bottom.AutoMaximum = true;
+        bottom.AutoMinimum = true;
+    }
+}
+
+void TChartDrawing::SetReflectorLines(const TLSResult &AResult)
+{
+    // One line at each reflector: at 0 and at the end of every segment,
+    // summed as the segment values sum them, so the last one meets the
+    // end of the lines.
+    const int segments = AResult.SegmentCount();
+    if (AResult.ReflectorCount <= 0)
+        return;
+    FReflectorLines.reserve(std::size_t(segments) + 1);
+    double x = 0.0;
+    FReflectorLines.push_back(x);
+    for (int j = 0; j < segments; ++j) {
+        x += AResult.ReflectorDistances[std::size_t(j)];
+        FReflectorLines.push_back(x);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "storage/SessionNames.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+class TSessionConditions;
+class TSegmentLossModel;
+class TSummaryTableModel;
+
+// The window "Сводка сессии": the session's name and conditions, the groups
+// of shown runs compared with the best one, a line that says what the bold
+// mark means, and the per-segment losses to the best group. It shows what
+// Refresh gave it last; the main window refreshes it after every change of
+// its list. Ctrl+C copies the selected cells of either table as
+// tab-separated text.
+class TfmSummary : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static QString Caption();
+
+    explicit TfmSummary(QWidget *AParent = nullptr);
+    ~TfmSummary() override;
+
+    void Refresh(const QString &ASession, const TSessionConditions &AConditions, const TResultList &AList);
+    // The text Ctrl+C puts on the clipboard for the table that has the focus
+    // (the summary table when neither has).
+    QString SelectionText() const;
+    void CopySelection() const;
+
+    TSummaryTableModel *SummaryModel() const { return FSummaryModel; }
+    TSegmentLossModel *SegmentModel() const { return FSegmentModel; }
+
+    // Components (also their objectName).
+    QLabel *lSession = nullptr;
+    QLabel *lConditions = nullptr;
+    QTableView *tvSummary = nullptr;
+    QLabel *lLegend = nullptr;
+    QLabel *lSegments = nullptr;
+    QTableView *tvSegments = nullptr;
+    QLabel *lEmpty = nullptr;
+
+private:
+    TSummaryTableModel *FSummaryModel = nullptr; // owned by the window
+    TSegmentLossModel *FSegmentModel = nullptr;  // owned by the window
+};
