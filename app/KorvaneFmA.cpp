@@ -2,6 +2,7 @@
 
 #include "analysis/ResultAverage.h"
 #include "analysis/ResultOrder.h"
+#include "app/AppIcons.h"
 #include "app/IDataFolders.h"
 #include "app/SessionReports.h"
 #include "app/SessionTexts.h"
@@ -29,6 +30,7 @@
 #include "view/ReflectorIndicatorPanel.h"
 #include "view/ResultIndicator.h"
 #include "view/TreeNode.h"
+#include "ui_KorvaneFmA.h"
 
 #include <QApplication>
 #include <QDate>
@@ -49,6 +51,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,41 +59,6 @@
 
 #include <cmath>
 #include <exception>
-
-namespace {
-
-// The pie of the run bar: an outline only, it has no fill.
-class TPie : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
-        p.setBrush(Qt::NoBrush);
-        const int side = std::min(width(), height()) - 6;
-        p.drawEllipse(QRect((width() - side) / 2, (height() - side) / 2, side, side));
-    }
-};
-
-QToolButton *ToolButton(QWidget *AParent, const char *AName, const QString &AText, const QString &AHint = QString())
-{
-    auto *b = Named(new QToolButton(AParent), AName);
-    b->setText(AText);
-    b->setToolTip(AHint);
-    return b;
-}
-
-QIcon ThemeIcon(const char *AName, QStyle::StandardPixmap AFallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(AName), QApplication::style()->standardIcon(AFallback));
-}
-
-} // namespace
 
 namespace {
 
@@ -106,9 +74,9 @@ IDialogService &RequireDialogService(const TKorvaneEnvironment &AEnvironment)
 } // namespace
 
 TfmKorvane::TfmKorvane(const TKorvaneEnvironment &AEnvironment, QWidget *AParent)
-    : QMainWindow(AParent), FEnv(AEnvironment), FErrors(RequireDialogService(AEnvironment))
+    : QMainWindow(AParent), FEnv(AEnvironment), FErrors(RequireDialogService(AEnvironment)),
+      ui(std::make_unique<Ui::TfmKorvane>())
 {
-    setObjectName(QStringLiteral("fmKorvane"));
     setWindowTitle(Caption());
     BuildLayout();
     FormCreate();
@@ -126,188 +94,32 @@ QString TfmKorvane::Caption()
 
 void TfmKorvane::BuildLayout()
 {
-    auto *central = Named(new QWidget(this), "Layout1");
-    setCentralWidget(central);
-    auto *outer = new QVBoxLayout(central);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Top strip: session selector and settings; also the drag strip.
-    FlowLayoutBottom = Named(new QWidget(central), "FlowLayoutBottom");
-    FlowLayoutBottom->setFixedHeight(37);
-    FlowLayoutBottomLayout = new QHBoxLayout(FlowLayoutBottom);
-    FlowLayoutBottomLayout->setContentsMargins(4, 2, 4, 2);
-    FlowLayoutBottomLayout->setSpacing(4);
-    Label5 = Named(new QLabel(QStringLiteral("Сессия:"), FlowLayoutBottom), "Label5");
-    cbSession = Named(new QComboBox(FlowLayoutBottom), "cbSession");
-    cbSession->setMinimumWidth(260);
-    cbSession->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    btSession = ToolButton(FlowLayoutBottom, "btSession", QStringLiteral("…"));
-    btSettings = Named(new QPushButton(ThemeIcon("preferences-system", QStyle::SP_FileDialogDetailedView),
-                                       QStringLiteral("Настройки"), FlowLayoutBottom),
-                       "btSettings");
-    FlowLayoutBottomLayout->addWidget(Label5);
-    FlowLayoutBottomLayout->addWidget(cbSession);
-    FlowLayoutBottomLayout->addWidget(btSession);
-    FlowLayoutBottomLayout->addWidget(btSettings);
-    FlowLayoutBottomLayout->addStretch(1);
-    FlowLayoutBottom->installEventFilter(this);
-    Label5->installEventFilter(this);
-    outer->addWidget(FlowLayoutBottom);
-
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    outer->addLayout(middle, 1);
-
-    // Left column: measurement name, next number, graph modes.
-    LeftColumn = Named(new QWidget(central), "LeftColumn");
-    LeftColumn->setFixedWidth(96);
-    auto *left = new QVBoxLayout(LeftColumn);
-    left->setContentsMargins(4, 4, 4, 4);
-    left->setSpacing(4);
-    left->addWidget(Named(new QLabel(QStringLiteral("Наимен.:"), LeftColumn), "Label4"));
-    eName = Named(new QLineEdit(QStringLiteral("Изм_"), LeftColumn), "eName");
-    left->addWidget(eName);
-    left->addWidget(Named(new QLabel(QStringLiteral("След. №:"), LeftColumn), "Label3"));
-    eNum = Named(new QSpinBox(LeftColumn), "eNum");
-    eNum->setRange(1, 100000000);
-    eNum->setValue(1);
-    left->addWidget(eNum);
-    left->addSpacing(8);
-    btTime = Named(new QPushButton(QStringLiteral("Время"), LeftColumn), "btTime");
-    btVelo = Named(new QPushButton(QStringLiteral("Скорость"), LeftColumn), "btVelo");
-    btAcc = Named(new QPushButton(QStringLiteral("Ускор."), LeftColumn), "btAcc");
-    auto *modes = new QButtonGroup(LeftColumn);
-    for (QPushButton *b : {btTime, btVelo, btAcc}) {
-        b->setCheckable(true);
-        b->setMinimumHeight(44);
-        modes->addButton(b);
-        left->addWidget(b);
-    }
-    btTime->setChecked(true);
-    chkDebug = Named(new QCheckBox(QStringLiteral("DBG"), LeftColumn), "chkDebug");
-    chkDebug->hide();
-    left->addWidget(chkDebug);
-    left->addStretch(1);
-    middle->addWidget(LeftColumn);
-
-    // Centre: the chart area with its overlays.
-    Chart1 = Named(new TChartView(central), "Chart1");
-    Chart1->installEventFilter(this);
-    middle->addWidget(Chart1, 1);
-
-    pnlIndicator = Named(new TReflectorIndicatorPanel(Chart1), "pnlIndicator");
-    pnlResultIndicator = Named(new QFrame(Chart1), "pnlResultIndicator");
-    pnlResultIndicator->setGeometry(240, 56, 433, 163);
-    pnlResultIndicator->setContentsMargins(3, 0, 0, 0);
-    pnlResultIndicator->installEventFilter(this);
-    auto *resultLayout = new QHBoxLayout(pnlResultIndicator);
-    resultLayout->setContentsMargins(3, 0, 0, 0);
-    lResultIndicator = Named(new QLabel(QStringLiteral("0.00 c"), pnlResultIndicator), "lResultIndicator");
-    QFont big = lResultIndicator->font();
-    big.setPointSize(96);
-    big.setBold(true);
-    lResultIndicator->setFont(big);
-    lResultIndicator->setStyleSheet(QStringLiteral("color: #6A5ACD;"));
-    lResultIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lResultIndicator->setWordWrap(false);
-    lResultIndicator->installEventFilter(this);
-    resultLayout->addWidget(lResultIndicator, 0, Qt::AlignCenter);
-
-    m1 = Named(new QPlainTextEdit(Chart1), "m1");
-    m1->setReadOnly(true);
-    m1->hide();
-    Button1 = ToolButton(Chart1, "Button1", QStringLiteral("~"), QStringLiteral("Вкл./выкл. сглаживание"));
-    Button7 = ToolButton(Chart1, "Button7", QStringLiteral("t/x"),
-                         QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
-    for (QToolButton *b : {Button1, Button7}) {
-        b->setFixedSize(49, 41);
-        // Half transparent over the chart; a switch that is on shows it.
-        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(200, 200, 200, 110); border: 1px solid rgba(0, 0, 0, 60); border-radius: 6px; }"
-                                        "QToolButton:checked { background: rgba(65, 105, 225, 110); border: 1px solid rgba(0, 0, 80, 120); }"));
-    }
-    indBusy = Named(new QProgressBar(Chart1), "indBusy");
-    indBusy->setRange(0, 0);
-    indBusy->setTextVisible(false);
-    indBusy->hide();
-
-    // Right column: list tools and the tree of measurements.
-    RightColumn = Named(new QWidget(central), "RightColumn");
-    RightColumn->setFixedWidth(160);
-    auto *right = new QVBoxLayout(RightColumn);
-    right->setContentsMargins(4, 4, 4, 4);
-    right->setSpacing(4);
-    auto *panel3 = Named(new QWidget(RightColumn), "Panel3");
-    auto *tools = new QHBoxLayout(panel3);
-    tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(4);
-    btMultiSelect = ToolButton(panel3, "btMultiSelect", QStringLiteral("☐"), QStringLiteral("Режим множественного выбора"));
-    Button2 = ToolButton(panel3, "Button2", QStringLiteral("⇅"), QStringLiteral("Сортировка по названию/результату"));
-    btListCommand = ToolButton(panel3, "btListCommand", QStringLiteral("…"));
-    for (QToolButton *b : {btMultiSelect, Button2, btListCommand}) {
-        b->setFixedSize(44, 36);
-        tools->addWidget(b);
-    }
-    right->addWidget(panel3);
-    tw1 = Named(new QTreeWidget(RightColumn), "tw1");
-    tw1->setHeaderHidden(true);
-    tw1->setRootIsDecorated(false);
-    right->addWidget(tw1, 1);
-    middle->addWidget(RightColumn);
-
-    // Bottom run bar.
-    FlowLayoutTop = Named(new QWidget(central), "FlowLayoutTop");
-    FlowLayoutTop->setFixedHeight(80);
-    FlowLayoutTopLayout = new QHBoxLayout(FlowLayoutTop);
-    FlowLayoutTopLayout->setContentsMargins(4, 4, 4, 4);
-    FlowLayoutTopLayout->setSpacing(4);
-    Pie1 = Named(new TPie(FlowLayoutTop), "Pie1");
-    Pie1->setFixedSize(64, 64);
-    btStart = Named(new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Старт"), FlowLayoutTop), "btStart");
-    btStop = Named(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Стоп"), FlowLayoutTop), "btStop");
-    btConnect = Named(new QPushButton(ThemeIcon("bluetooth", QStyle::SP_DriveNetIcon), QStringLiteral("Подключиться"), FlowLayoutTop), "btConnect");
-    btState = Named(new QPushButton(QStringLiteral("State?"), FlowLayoutTop), "btState");
-    chkProbe = Named(new QCheckBox(QStringLiteral("Замеры"), FlowLayoutTop), "chkProbe");
-    for (QPushButton *b : {btStart, btStop, btConnect, btState}) {
-        b->setFixedHeight(64);
-        b->setMinimumWidth(150);
-        b->setIconSize(QSize(32, 32));
-    }
-    chkProbe->setFixedHeight(64);
-    // The run bar is used from a few metres away, gloves on.
-    QFont barFont = btStart->font();
-    barFont.setPointSize(14);
-    barFont.setBold(true);
-    for (QWidget *w : {static_cast<QWidget *>(btStart), static_cast<QWidget *>(btStop),
-                       static_cast<QWidget *>(btConnect), static_cast<QWidget *>(btState), static_cast<QWidget *>(chkProbe)})
-        w->setFont(barFont);
-    btState->hide();
-    chkProbe->hide();
-    // Children sit at the top of the bar, which is sized from their bottoms.
-    for (QWidget *c : {Pie1, static_cast<QWidget *>(btStart), static_cast<QWidget *>(btStop),
-                       static_cast<QWidget *>(btConnect), static_cast<QWidget *>(btState), static_cast<QWidget *>(chkProbe)})
-        FlowLayoutTopLayout->addWidget(c, 0, Qt::AlignTop);
-    FlowLayoutTopLayout->addStretch(1);
-    outer->addWidget(FlowLayoutTop);
+    // The layout is the designed form; what it cannot say is set here.
+    RegisterAppIcons();
+    ui->setupUi(this);
+    // The list of sessions opens with rows a finger can pick; the styled
+    // delegate is the one that takes the row height from the style sheet.
+    ui->cbSession->setItemDelegate(new QStyledItemDelegate(ui->cbSession));
+    ui->FlowLayoutBottom->installEventFilter(this);
+    ui->Label5->installEventFilter(this);
+    ui->chkDebug->hide();
+    ui->Chart1->installEventFilter(this);
+    ui->pnlResultIndicator->installEventFilter(this);
+    ui->lResultIndicator->installEventFilter(this);
+    ui->m1->hide();
+    ui->indBusy->hide();
+    ui->btState->hide();
+    ui->chkProbe->hide();
 
     // The session menu and the list menu.
     ppSessMenu = Named(new QMenu(this), "ppSessMenu");
-    mSessAdd = Named(ppSessMenu->addAction(QStringLiteral("Новая")), "mSessAdd");
-    mSessEdit = Named(ppSessMenu->addAction(QStringLiteral("Переименовать")), "mSessEdit");
-    mSessCopy = Named(ppSessMenu->addAction(QStringLiteral("Создать копию")), "mSessCopy");
-    mSessDel = Named(ppSessMenu->addAction(QStringLiteral("Удалить")), "mSessDel");
+    ppSessMenu->addActions({ui->mSessAdd, ui->mSessEdit, ui->mSessCopy, ui->mSessDel});
     ppSessMenu->addSeparator();
-    mSessConditions = Named(ppSessMenu->addAction(QStringLiteral("Условия")), "mSessConditions");
+    ppSessMenu->addAction(ui->mSessConditions);
     ppListMenu = Named(new QMenu(this), "ppListMenu");
-    mListEdit = Named(ppListMenu->addAction(QStringLiteral("Изменить")), "mListEdit");
-    mListDel = Named(ppListMenu->addAction(QStringLiteral("Удалить")), "mListDel");
-    mListGroup = Named(ppListMenu->addAction(QStringLiteral("Усреднить")), "mListGroup");
+    ppListMenu->addActions({ui->mListEdit, ui->mListDel, ui->mListGroup});
     ppListMenu->addSeparator();
-    mListSummary = Named(ppListMenu->addAction(QStringLiteral("Сводка")), "mListSummary");
-    mListCsv = Named(ppListMenu->addAction(QStringLiteral("Экспорт в CSV")), "mListCsv");
-    mListChart = Named(ppListMenu->addAction(QStringLiteral("Сохранить график")), "mListChart");
-    mListReport = Named(ppListMenu->addAction(QStringLiteral("Отчёт PDF")), "mListReport");
+    ppListMenu->addActions({ui->mListSummary, ui->mListCsv, ui->mListChart, ui->mListReport});
     for (QMenu *menu : {ppSessMenu, ppListMenu}) {
         QFont f = menu->font();
         f.setPointSize(14);
@@ -326,39 +138,37 @@ void TfmKorvane::BuildLayout()
     connect(tmUpdateForm, &QTimer::timeout, this, &TfmKorvane::tmUpdateFormTimer);
     connect(Timer1, &QTimer::timeout, this, &TfmKorvane::Timer1Timer);
     connect(tmProbe, &QTimer::timeout, this, &TfmKorvane::tmProbeTimer);
-    connect(btSettings, &QPushButton::clicked, this, &TfmKorvane::btSettingsClick);
-    connect(cbSession, &QComboBox::currentIndexChanged, this, &TfmKorvane::cbSessionChange);
-    connect(btSession, &QToolButton::clicked, this, &TfmKorvane::btSessionClick);
-    connect(btListCommand, &QToolButton::clicked, this, &TfmKorvane::btListCommandClick);
-    connect(btMultiSelect, &QToolButton::pressed, this, &TfmKorvane::btMultiSelectMouseDown);
-    connect(Button2, &QToolButton::pressed, this, &TfmKorvane::Button2MouseDown);
-    connect(eName, &QLineEdit::returnPressed, eName, [this] { eName->clearFocus(); });
-    eName->installEventFilter(this);
+    connect(ui->btSettings, &QPushButton::clicked, this, &TfmKorvane::btSettingsClick);
+    connect(ui->cbSession, &QComboBox::currentIndexChanged, this, &TfmKorvane::cbSessionChange);
+    connect(ui->btSession, &QToolButton::clicked, this, &TfmKorvane::btSessionClick);
+    connect(ui->btListCommand, &QToolButton::clicked, this, &TfmKorvane::btListCommandClick);
+    connect(ui->btMultiSelect, &QToolButton::pressed, this, &TfmKorvane::btMultiSelectMouseDown);
+    connect(ui->Button2, &QToolButton::pressed, this, &TfmKorvane::Button2MouseDown);
+    connect(ui->eName, &QLineEdit::returnPressed, ui->eName, [this] { ui->eName->clearFocus(); });
+    ui->eName->installEventFilter(this);
     // Each menu item runs its action inside the general error display.
     const auto runs = [this](QAction *AItem, void (TfmKorvane::*AAction)()) {
         connect(AItem, &QAction::triggered, this, [this, AAction] { FErrors.Guard([this, AAction] { (this->*AAction)(); }); });
     };
-    runs(mSessAdd, &TfmKorvane::DoSessionAddAction);
-    runs(mSessEdit, &TfmKorvane::DoSessionEditAction);
-    runs(mSessCopy, &TfmKorvane::DoSessionCopyAction);
-    runs(mSessDel, &TfmKorvane::DoSessionDelAction);
-    runs(mListEdit, &TfmKorvane::DoEditAction);
-    runs(mListDel, &TfmKorvane::DoDeleteAction);
-    runs(mListGroup, &TfmKorvane::DoGroupAction);
-    runs(mSessConditions, &TfmKorvane::DoConditionsAction);
-    runs(mListSummary, &TfmKorvane::DoSummaryAction);
-    runs(mListCsv, &TfmKorvane::DoCsvExportAction);
-    runs(mListChart, &TfmKorvane::DoChartSaveAction);
-    runs(mListReport, &TfmKorvane::DoReportAction);
-    connect(btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
-    connect(btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
-    connect(btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
-    connect(btState, &QPushButton::clicked, this, &TfmKorvane::btStateClick);
-    connect(chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
+    runs(ui->mSessAdd, &TfmKorvane::DoSessionAddAction);
+    runs(ui->mSessEdit, &TfmKorvane::DoSessionEditAction);
+    runs(ui->mSessCopy, &TfmKorvane::DoSessionCopyAction);
+    runs(ui->mSessDel, &TfmKorvane::DoSessionDelAction);
+    runs(ui->mListEdit, &TfmKorvane::DoEditAction);
+    runs(ui->mListDel, &TfmKorvane::DoDeleteAction);
+    runs(ui->mListGroup, &TfmKorvane::DoGroupAction);
+    runs(ui->mSessConditions, &TfmKorvane::DoConditionsAction);
+    runs(ui->mListSummary, &TfmKorvane::DoSummaryAction);
+    runs(ui->mListCsv, &TfmKorvane::DoCsvExportAction);
+    runs(ui->mListChart, &TfmKorvane::DoChartSaveAction);
+    runs(ui->mListReport, &TfmKorvane::DoReportAction);
+    connect(ui->btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
+    connect(ui->btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
+    connect(ui->btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
+    connect(ui->btState, &QPushButton::clicked, this, &TfmKorvane::btStateClick);
+    connect(ui->chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(tmResultDisplay, &QTimer::timeout, this, &TfmKorvane::tmResultDisplayTimer);
     ConnectChart();
-
-    resize(1081, 592);
 }
 
 void TfmKorvane::FormCreate()
@@ -382,7 +192,7 @@ void TfmKorvane::FormCreate()
         FIndicator = new TReflectorIndicator(this);
         connect(FIndicator, &TReflectorIndicator::Changed, this, &TfmKorvane::IndicatorChanged);
         IReflectorPassHost &host = *this;
-        FDebugMemo = std::make_unique<TDebugMemo>(*m1);
+        FDebugMemo = std::make_unique<TDebugMemo>(*ui->m1);
         IDebugLog &log = *FDebugMemo;
         IFeedbackSignals &feedback = *this;
         FPassProcessor = std::make_unique<TReflectorPassProcessor>(FRun, *FSettings, *FTimeMeter, *FIndicator, host,
@@ -407,9 +217,9 @@ void TfmKorvane::FormCreate()
         FReports = std::make_unique<TSessionReports>(*this, *FDlgASyncService);
         // The run bar needs a Bluetooth adapter; without one the window
         // serves to view and manage stored sessions.
-        FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
-        pnlIndicator->hide();
-        pnlResultIndicator->hide();
+        ui->FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
+        ui->pnlIndicator->hide();
+        ui->pnlResultIndicator->hide();
         ApplySettings();
         InitWorkspace();
     });
@@ -443,7 +253,7 @@ void TfmKorvane::InitWorkspace()
 void TfmKorvane::ApplySettings()
 {
     if (FSettings)
-        eName->setText(FSettings->BaseTestName);
+        ui->eName->setText(FSettings->BaseTestName);
     UpdateForm();
 }
 
@@ -471,14 +281,14 @@ void TfmKorvane::FormDestroy() noexcept
 void TfmKorvane::UpdateForm()
 {
     // The bar does not repaint while its buttons change, also on error.
-    FlowLayoutTop->setUpdatesEnabled(false);
-    TScopeExit bracket([this] { FlowLayoutTop->setUpdatesEnabled(true); });
-    FlowLayoutTopLayout->removeWidget(btConnect);
-    FlowLayoutTopLayout->insertWidget(0, btConnect, 0, Qt::AlignTop);
+    ui->FlowLayoutTop->setUpdatesEnabled(false);
+    TScopeExit bracket([this] { ui->FlowLayoutTop->setUpdatesEnabled(true); });
+    ui->FlowLayoutTopLayout->removeWidget(ui->btConnect);
+    ui->FlowLayoutTopLayout->insertWidget(0, ui->btConnect, 0, Qt::AlignTop);
     const bool active = IsBTConnectionActive();
-    btConnect->setVisible(!active);
-    btStart->setVisible(active);
-    btStop->setVisible(active);
+    ui->btConnect->setVisible(!active);
+    ui->btStart->setVisible(active);
+    ui->btStop->setVisible(active);
 }
 
 void TfmKorvane::UpdateFormAsync()
@@ -500,9 +310,9 @@ void TfmKorvane::FormResize()
 {
     // The bar is as high as its lowest visible child needs.
     int h = 0;
-    const QMargins m = FlowLayoutTopLayout->contentsMargins();
-    const int gap = FlowLayoutTopLayout->spacing();
-    const QObjectList &children = FlowLayoutTop->children();
+    const QMargins m = ui->FlowLayoutTopLayout->contentsMargins();
+    const int gap = ui->FlowLayoutTopLayout->spacing();
+    const QObjectList &children = ui->FlowLayoutTop->children();
     for (qsizetype i = children.size() - 1; i >= 0; --i) {
         auto *w = qobject_cast<QWidget *>(children[i]);
         if (!w || w->isHidden())
@@ -510,7 +320,7 @@ void TfmKorvane::FormResize()
         const int bottom = w->geometry().bottom() + 1;
         h = std::max(h, bottom + gap + m.top() + m.bottom());
     }
-    FlowLayoutTop->setFixedHeight(h);
+    ui->FlowLayoutTop->setFixedHeight(h);
 }
 
 void TfmKorvane::resizeEvent(QResizeEvent *AEvent)
@@ -521,7 +331,7 @@ void TfmKorvane::resizeEvent(QResizeEvent *AEvent)
 
 bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == FlowLayoutBottom) {
+    if (AWatched == ui->FlowLayoutBottom) {
         const auto *me = dynamic_cast<const QMouseEvent *>(AEvent);
         switch (me ? AEvent->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
@@ -541,17 +351,17 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
         default:
             break;
         }
-    } else if (AWatched == Label5
+    } else if (AWatched == ui->Label5
                && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
         // The second press of a quick pair comes as a double click.
         Label5MouseDown();
         return true;
-    } else if ((AWatched == pnlResultIndicator || AWatched == lResultIndicator) && AEvent->type() == QEvent::MouseButtonPress) {
+    } else if ((AWatched == ui->pnlResultIndicator || AWatched == ui->lResultIndicator) && AEvent->type() == QEvent::MouseButtonPress) {
         HideResultIndicator();
         return true;
-    } else if (AWatched == eName && AEvent->type() == QEvent::FocusOut) {
+    } else if (AWatched == ui->eName && AEvent->type() == QEvent::FocusOut) {
         eNameExit();
-    } else if (AWatched == Chart1 && AEvent->type() == QEvent::Resize) {
+    } else if (AWatched == ui->Chart1 && AEvent->type() == QEvent::Resize) {
         Chart1Resize();
     }
     return QMainWindow::eventFilter(AWatched, AEvent);
@@ -566,16 +376,16 @@ void TfmKorvane::Label5MouseDown()
 
 void TfmKorvane::ToggleDebugMode()
 {
-    const bool visible = m1->isHidden();
-    m1->setVisible(visible);
+    const bool visible = ui->m1->isHidden();
+    ui->m1->setVisible(visible);
     Chart1Resize();
-    btState->setVisible(visible);
+    ui->btState->setVisible(visible);
     // A manager made before shows its discovery log from its next opening
     // (one made later takes the flag when it is made).
     if (FfmDeviceConnect)
         FfmDeviceConnect->SetShowDebugLog(visible);
-    chkProbe->setChecked(false);
-    chkProbe->setVisible(visible);
+    ui->chkProbe->setChecked(false);
+    ui->chkProbe->setVisible(visible);
     tmProbe->stop();
     PlayBeepError();
 }
@@ -588,34 +398,34 @@ void TfmKorvane::Chart1Resize()
         MarkReflectorPassed(FRun.FCurrReflectorIdx - 1);
     }
     // The debug memo is docked at the right of the chart area.
-    const int w = std::min(320, Chart1->width() / 2);
-    m1->setGeometry(Chart1->width() - w, 0, w, Chart1->height());
-    Button1->move(8, 8);
-    Button7->move(Button1->x() + Button1->width() + 6, 8);
-    indBusy->setGeometry(Chart1->width() / 2 - 60, Chart1->height() / 2 - 8, 120, 16);
+    const int w = std::min(320, ui->Chart1->width() / 2);
+    ui->m1->setGeometry(ui->Chart1->width() - w, 0, w, ui->Chart1->height());
+    ui->Button1->move(8, 8);
+    ui->Button7->move(ui->Button1->x() + ui->Button1->width() + 6, 8);
+    ui->indBusy->setGeometry(ui->Chart1->width() / 2 - 60, ui->Chart1->height() / 2 - 8, 120, 16);
 }
 
 void TfmKorvane::ShowFinalTime(double ATimeMs)
 {
-    lResultIndicator->setText(TResultIndicator::FinalTimeText(ATimeMs));
-    pnlResultIndicator->setGeometry(TResultIndicator::PanelGeometry(Chart1->width(), Chart1->height()));
-    pnlResultIndicator->show();
-    pnlResultIndicator->raise();
+    ui->lResultIndicator->setText(TResultIndicator::FinalTimeText(ATimeMs));
+    ui->pnlResultIndicator->setGeometry(TResultIndicator::PanelGeometry(ui->Chart1->width(), ui->Chart1->height()));
+    ui->pnlResultIndicator->show();
+    ui->pnlResultIndicator->raise();
     if (!tmResultDisplay->isActive())
         tmResultDisplay->start();
 }
 
 void TfmKorvane::ShowResultIndicator()
 {
-    pnlResultIndicator->show();
-    pnlResultIndicator->raise();
+    ui->pnlResultIndicator->show();
+    ui->pnlResultIndicator->raise();
     if (!tmResultDisplay->isActive())
         tmResultDisplay->start();
 }
 
 void TfmKorvane::HideResultIndicator()
 {
-    pnlResultIndicator->hide();
+    ui->pnlResultIndicator->hide();
 }
 
 void TfmKorvane::tmResultDisplayTimer()
@@ -668,7 +478,7 @@ bool TfmKorvane::OpenBTConnection()
             return false;
         FfmDeviceConnect->OnConnect = [this] { ble1Connect(); };
         FfmDeviceConnect->OnDisconnect = [this] { ble1Disconnect(); };
-        FfmDeviceConnect->SetShowDebugLog(!m1->isHidden());
+        FfmDeviceConnect->SetShowDebugLog(!ui->m1->isHidden());
     }
     FConnecting = true;
     TScopeExit done([this] { FConnecting = false; });
@@ -718,8 +528,8 @@ void TfmKorvane::Start()
     // The run's record comes first: its reflector count, not the settings',
     // sizes the indicator and ends the run.
     FRun.currRes = NewResult();
-    pnlIndicator->show();
-    pnlIndicator->raise();
+    ui->pnlIndicator->show();
+    ui->pnlIndicator->raise();
     BuildReflectorIndicator();
     try {
         FRun.FNeedStop = false;
@@ -727,9 +537,9 @@ void TfmKorvane::Start()
         // Lines that arrive while the start command goes out are ignored.
         FTimeMeter->Start();
         FTimeMeter->Pause();
-        cbSession->setEnabled(false);
-        eName->setEnabled(false);
-        btSession->setEnabled(false);
+        ui->cbSession->setEnabled(false);
+        ui->eName->setEnabled(false);
+        ui->btSession->setEnabled(false);
         FfmDeviceConnect->Joiner().ClearCurrentPacket();
         FRun.FSendingStart = true;
         TScopeExit sent([this] { FRun.FSendingStart = false; });
@@ -737,7 +547,7 @@ void TfmKorvane::Start()
         FRun.FMode = TLSMode::lsmMeasure;
         FTimeMeter->Start();
     } catch (...) {
-        pnlIndicator->hide();
+        ui->pnlIndicator->hide();
         HideResultIndicator();
         PlayBeepError();
         throw;
@@ -753,10 +563,10 @@ void TfmKorvane::Stop(bool ASendSopCommand)
         SendBTCommand(TDeviceProtocol::StopCommand);
         FEnv.Clock->SleepMs(200);
     }
-    eName->setEnabled(true);
-    cbSession->setEnabled(true);
-    btSession->setEnabled(true);
-    pnlIndicator->hide();
+    ui->eName->setEnabled(true);
+    ui->cbSession->setEnabled(true);
+    ui->btSession->setEnabled(true);
+    ui->pnlIndicator->hide();
 }
 
 bool TfmKorvane::SendInProgress() const
@@ -817,15 +627,15 @@ void TfmKorvane::btStateClick()
 
 void TfmKorvane::chkProbeChange()
 {
-    const bool on = chkProbe->isChecked();
+    const bool on = ui->chkProbe->isChecked();
     if (on)
         tmProbe->start();
     else
         tmProbe->stop();
-    pnlResultIndicator->setVisible(on);
+    ui->pnlResultIndicator->setVisible(on);
     if (on)
-        pnlResultIndicator->raise();
-    lResultIndicator->clear();
+        ui->pnlResultIndicator->raise();
+    ui->lResultIndicator->clear();
 }
 
 void TfmKorvane::tmProbeTimer()
@@ -875,9 +685,9 @@ void TfmKorvane::BuildReflectorIndicator()
     // One circle per reflector of the run in progress; a count changed in
     // the settings meanwhile shows from the next run.
     if (FRun.currRes)
-        FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FRun.currRes->ReflectorCount);
+        FIndicator->BuildReflectorIndicator(ui->Chart1->width(), ui->Chart1->height(), FRun.currRes->ReflectorCount);
     else if (FSettings)
-        FIndicator->BuildReflectorIndicator(Chart1->width(), Chart1->height(), FSettings->ReflectorCount);
+        FIndicator->BuildReflectorIndicator(ui->Chart1->width(), ui->Chart1->height(), FSettings->ReflectorCount);
 }
 
 void TfmKorvane::MarkReflectorPassed(int AIndex)
@@ -890,18 +700,18 @@ void TfmKorvane::IndicatorChanged()
     QList<TReflectorIndicatorPanel::TCircle> circles;
     for (const TReflectorIndicator::TCircle &c : FIndicator->Circles())
         circles.append({c.Bounds, QColor::fromRgba(c.Fill)});
-    pnlIndicator->setGeometry(FIndicator->PanelBounds());
-    pnlIndicator->SetCircles(circles);
+    ui->pnlIndicator->setGeometry(FIndicator->PanelBounds());
+    ui->pnlIndicator->SetCircles(circles);
 }
 
 bool TfmKorvane::IsProbeChecked()
 {
-    return chkProbe->isChecked();
+    return ui->chkProbe->isChecked();
 }
 
 void TfmKorvane::SetResultIndicatorText(const QString &AText)
 {
-    lResultIndicator->setText(AText);
+    ui->lResultIndicator->setText(AText);
 }
 
 // ---------------------------------------------------------------------------
@@ -923,11 +733,11 @@ void TfmKorvane::CheckBeforeStart()
         EnsureBTConnection();
         throw ESilentAbort();
     }
-    if (cbSession->currentIndex() < 0) {
+    if (ui->cbSession->currentIndex() < 0) {
         PlayBeepError();
         throw EAppError(SessionTexts::NoSession);
     }
-    if (!SessionNames::IsValidName(eName->text())) {
+    if (!SessionNames::IsValidName(ui->eName->text())) {
         PlayBeepError();
         throw EAppError(SessionTexts::InvalidBaseName);
     }
@@ -941,12 +751,12 @@ void TfmKorvane::DoFinish()
 
     const QString session = CurrentSession();
     const auto isTaken = [this, &session](const QString &AName) { return FStore->ResultNameTaken(FSerList, session, AName); };
-    SessionNames::TResultNameSearch search = SessionNames::FindFreeResultName(eName->text(), eNum->value(), isTaken);
+    SessionNames::TResultNameSearch search = SessionNames::FindFreeResultName(ui->eName->text(), ui->eNum->value(), isTaken);
     if (search.Status == TNameCheck::ncInvalid)
         throw EAppError(SessionTexts::InvalidBaseName);
     QString notice;
     if (search.Status == TNameCheck::ncFree) {
-        eNum->setValue(search.Number);
+        ui->eNum->setValue(search.Number);
         if (search.Renumbered())
             notice = SessionTexts::RenumberedMessage(search.FirstChoice, search.Name);
     } else {
@@ -959,14 +769,14 @@ void TfmKorvane::DoFinish()
         FDlgASyncService->MessageDialogAsync(notice, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
                                              [this](int) { ShowResultIndicator(); });
     FRun.currRes->Active = true;
-    eNum->setValue(eNum->value() + 1);
+    ui->eNum->setValue(ui->eNum->value() + 1);
     FSerList.push_back(std::move(FRun.currRes));
     TLSResult &r = *FSerList.back();
     // All runs, not the new one alone: a new best moves every relative line.
     RedrawResults();
     RebuildResultTree();
-    if (tw1->topLevelItemCount() > 0)
-        tw1->setCurrentItem(tw1->topLevelItem(tw1->topLevelItemCount() - 1));
+    if (ui->tw1->topLevelItemCount() > 0)
+        ui->tw1->setCurrentItem(ui->tw1->topLevelItem(ui->tw1->topLevelItemCount() - 1));
     SaveResult(r);
 }
 
@@ -979,13 +789,13 @@ void TfmKorvane::SaveResult(const TLSResult &R)
 void TfmKorvane::RequireSession() const
 {
     // A run's file lives in a session's folder, never in the sessions root.
-    if (cbSession->currentIndex() < 0)
+    if (ui->cbSession->currentIndex() < 0)
         throw EAppError(SessionTexts::NoSession);
 }
 
 QString TfmKorvane::CurrentSession() const
 {
-    return cbSession->currentIndex() >= 0 ? cbSession->currentText() : QString();
+    return ui->cbSession->currentIndex() >= 0 ? ui->cbSession->currentText() : QString();
 }
 
 bool TfmKorvane::ResultExists(const QString &AName) const
@@ -1013,7 +823,7 @@ bool TfmKorvane::CheckNewResultName(const QString &AName, bool AShowMessages)
 void TfmKorvane::eNameExit()
 {
     FErrors.Guard([this] {
-        FSettings->BaseTestName = eName->text();
+        FSettings->BaseTestName = ui->eName->text();
         FSettings->Save();
     });
 }
@@ -1035,9 +845,9 @@ auto LockFor(bool &AFlag)
 void TfmKorvane::ListSessions()
 {
     auto lock = LockFor(FLock);
-    cbSession->clear();
-    cbSession->addItems(FStore->ListSessions());
-    cbSession->setCurrentIndex(-1);
+    ui->cbSession->clear();
+    ui->cbSession->addItems(FStore->ListSessions());
+    ui->cbSession->setCurrentIndex(-1);
     // No session is selected now, so no session's runs stay listed: an edit,
     // a deletion or an indicator click would act outside any session.
     SetListMultiselect(false);
@@ -1048,9 +858,9 @@ void TfmKorvane::ListSessions()
 
 void TfmKorvane::cbSessionChange()
 {
-    if (FLock || cbSession->currentIndex() < 0)
+    if (FLock || ui->cbSession->currentIndex() < 0)
         return;
-    FErrors.Guard([this] { LoadSession(cbSession->currentText()); });
+    FErrors.Guard([this] { LoadSession(ui->cbSession->currentText()); });
 }
 
 void TfmKorvane::LoadSession(const QString &AName)
@@ -1088,7 +898,7 @@ bool TfmKorvane::CheckNewSessionName(const QString &AName)
 
 void TfmKorvane::btSessionClick()
 {
-    ppSessMenu->popup(btSession->mapToGlobal(QPoint(0, btSession->height())));
+    ppSessMenu->popup(ui->btSession->mapToGlobal(QPoint(0, ui->btSession->height())));
 }
 
 void TfmKorvane::DoSessionAddAction()
@@ -1105,51 +915,51 @@ void TfmKorvane::SessionAddClosed(int AModalResult, const QString &AValue)
         if (AModalResult != mrOk || !CheckNewSessionName(AValue))
             return;
         FStore->CreateSession(AValue);
-        cbSession->addItem(AValue);
-        cbSession->setCurrentIndex(cbSession->count() - 1);
+        ui->cbSession->addItem(AValue);
+        ui->cbSession->setCurrentIndex(ui->cbSession->count() - 1);
         LoadSession(AValue);
     });
 }
 
 void TfmKorvane::DoSessionEditAction()
 {
-    if (cbSession->currentIndex() < 0)
+    if (ui->cbSession->currentIndex() < 0)
         return;
-    DlgInputString(SessionTexts::RenameSessionCaption, SessionTexts::SessionNameLabel, cbSession->currentText(),
+    DlgInputString(SessionTexts::RenameSessionCaption, SessionTexts::SessionNameLabel, ui->cbSession->currentText(),
                    [this](TfmDlgInput *ADialog, int AResult) { SessionEditClosed(ADialog, AResult); }, this);
 }
 
 void TfmKorvane::SessionEditClosed(TfmDlgInput *ADialog, int AModalResult)
 {
     FErrors.Guard([&] {
-        if (cbSession->currentIndex() < 0 || AModalResult != mrOk)
+        if (ui->cbSession->currentIndex() < 0 || AModalResult != mrOk)
             return;
         auto lock = LockFor(FLock);
-        const QString oldName = cbSession->currentText();
+        const QString oldName = ui->cbSession->currentText();
         const QString newName = ADialog->Params().StringValue;
         // A change of Latin letter case only changes nothing.
         if (!SessionNames::SameIgnoringAsciiCase(newName, oldName) && CheckNewSessionName(newName)) {
             FStore->RenameSession(oldName, newName);
-            cbSession->setItemText(cbSession->currentIndex(), newName);
+            ui->cbSession->setItemText(ui->cbSession->currentIndex(), newName);
         }
-        cbSession->update();
+        ui->cbSession->update();
     });
 }
 
 void TfmKorvane::DoSessionCopyAction()
 {
-    if (cbSession->currentIndex() < 0)
+    if (ui->cbSession->currentIndex() < 0)
         return;
     DlgInputString(SessionTexts::CopySessionCaption, SessionTexts::SessionNameLabel,
-                   cbSession->currentText() + QLatin1Char('_'),
+                   ui->cbSession->currentText() + QLatin1Char('_'),
                    [this](TfmDlgInput *ADialog, int AResult) { SessionCopyClosed(ADialog, AResult); }, this);
 }
 
 void TfmKorvane::SessionCopyClosed(TfmDlgInput *ADialog, int AModalResult)
 {
-    if (cbSession->currentIndex() < 0 || AModalResult != mrOk)
+    if (ui->cbSession->currentIndex() < 0 || AModalResult != mrOk)
         return;
-    const QString oldName = cbSession->currentText();
+    const QString oldName = ui->cbSession->currentText();
     const QString newName = ADialog->Params().StringValue;
     FErrors.Guard([&] {
         auto lock = LockFor(FLock);
@@ -1162,28 +972,28 @@ void TfmKorvane::SessionCopyClosed(TfmDlgInput *ADialog, int AModalResult)
     // In every case: a refused name that names an existing session selects
     // and loads that session.
     FErrors.Guard([&] {
-        cbSession->update();
+        ui->cbSession->update();
         ListSessions();
-        const int i = cbSession->findText(newName);
+        const int i = ui->cbSession->findText(newName);
         if (i >= 0)
-            cbSession->setCurrentIndex(i);
+            ui->cbSession->setCurrentIndex(i);
     });
 }
 
 void TfmKorvane::DoSessionDelAction()
 {
-    if (cbSession->currentIndex() < 0)
+    if (ui->cbSession->currentIndex() < 0)
         return;
-    FDlgASyncService->MessageDialogAsync(SessionTexts::DeleteQuestion(cbSession->currentText()),
+    FDlgASyncService->MessageDialogAsync(SessionTexts::DeleteQuestion(ui->cbSession->currentText()),
                                          TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOKCancel,
                                          [this](int AResult) { SessionDelClosed(AResult); });
 }
 
 void TfmKorvane::SessionDelClosed(int AModalResult)
 {
-    if (cbSession->currentIndex() < 0 || AModalResult != mrOk)
+    if (ui->cbSession->currentIndex() < 0 || AModalResult != mrOk)
         return;
-    const QString name = cbSession->currentText();
+    const QString name = ui->cbSession->currentText();
     FErrors.Guard([&] {
         auto lock = LockFor(FLock);
         SetListMultiselect(false);
@@ -1207,7 +1017,7 @@ void TfmKorvane::FreeResult(int AIndex)
 
 void TfmKorvane::ClearResults()
 {
-    tw1->clear();
+    ui->tw1->clear();
     for (int i = int(FSerList.size()) - 1; i >= 0; --i)
         FreeResult(i);
     FSerList.clear();
@@ -1234,10 +1044,10 @@ void TfmKorvane::DeleteResult(TLSResult *R)
 void TfmKorvane::SetListMultiselect(bool AValue)
 {
     FListMultiselect = AValue;
-    btMultiSelect->setText(AValue ? QStringLiteral("☑") : QStringLiteral("☐"));
-    btMultiSelect->setStyleSheet(AValue ? QStringLiteral("QToolButton { color: #FFFFFF; background: #4169E1; }")
+    ui->btMultiSelect->setIcon(AppIcon(AValue ? QStringLiteral("multiselect-on") : QStringLiteral("multiselect-off")));
+    ui->btMultiSelect->setStyleSheet(AValue ? QStringLiteral("QToolButton { color: #FFFFFF; background: #4169E1; }")
                                         : QStringLiteral("QToolButton { color: #000000; }"));
-    SetResultTreeMultiSelectMode(tw1, AValue);
+    SetResultTreeMultiSelectMode(ui->tw1, AValue);
 }
 
 void TfmKorvane::btMultiSelectMouseDown()
@@ -1247,7 +1057,7 @@ void TfmKorvane::btMultiSelectMouseDown()
 
 void TfmKorvane::RebuildResultTree()
 {
-    ::RebuildResultTree(tw1, FSerList, FListMultiselect,
+    ::RebuildResultTree(ui->tw1, FSerList, FListMultiselect,
                         [this](TResultTreeItem *ASender) { ResultItemCheckedChange(ASender); });
 }
 
@@ -1275,7 +1085,7 @@ void TfmKorvane::ResultItemCheckedChange(TResultTreeItem *ASender)
 
 QList<TResultTreeItem *> TfmKorvane::GetMultiSelectedItems() const
 {
-    return ::GetMultiSelectedItems(tw1);
+    return ::GetMultiSelectedItems(ui->tw1);
 }
 
 void TfmKorvane::CalcReflectorStat()
@@ -1291,12 +1101,12 @@ void TfmKorvane::ClearReflectorStat()
 
 void TfmKorvane::btListCommandClick()
 {
-    ppListMenu->popup(btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
+    ppListMenu->popup(ui->btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
 }
 
 void TfmKorvane::DoEditAction()
 {
-    TResultTreeItem *item = SelectedResultTreeItem(tw1);
+    TResultTreeItem *item = SelectedResultTreeItem(ui->tw1);
     if (!item || !item->LSResult())
         return;
     const TLSResult &r = *item->LSResult();
@@ -1309,7 +1119,7 @@ void TfmKorvane::EditActionClosed(TfmDlgInput *ADialog, int AModalResult)
 {
     FErrors.Guard([&] {
         TScopeExit refresh([this] { UpdateForm(); });
-        TResultTreeItem *item = SelectedResultTreeItem(tw1);
+        TResultTreeItem *item = SelectedResultTreeItem(ui->tw1);
         if (!item || !item->LSResult())
             return;
         TLSResult *r = item->LSResult();
@@ -1334,14 +1144,14 @@ void TfmKorvane::EditActionClosed(TfmDlgInput *ADialog, int AModalResult)
         FSerList.insert(FSerList.begin() + std::min(idx, int(FSerList.size())), std::move(n));
         RedrawResults();
         RebuildResultTree();
-        if (QTreeWidgetItem *sel = tw1->topLevelItem(idx))
-            tw1->setCurrentItem(sel);
+        if (QTreeWidgetItem *sel = ui->tw1->topLevelItem(idx))
+            ui->tw1->setCurrentItem(sel);
     });
 }
 
 void TfmKorvane::DoDeleteAction()
 {
-    TResultTreeItem *item = SelectedResultTreeItem(tw1);
+    TResultTreeItem *item = SelectedResultTreeItem(ui->tw1);
     if (!item || !item->LSResult())
         return;
     FDlgASyncService->MessageDialogAsync(SessionTexts::DeleteQuestion(item->LSResult()->Descr),
@@ -1355,19 +1165,19 @@ void TfmKorvane::DeleteActionClosed(int AModalResult)
         return;
     FErrors.Guard([&] {
         TScopeExit refresh([this] { UpdateForm(); });
-        TResultTreeItem *item = SelectedResultTreeItem(tw1);
+        TResultTreeItem *item = SelectedResultTreeItem(ui->tw1);
         if (!item || !item->LSResult())
             return;
         TLSResult *r = item->LSResult();
         item->SetLSResult(nullptr);
-        tw1->clearSelection();
+        ui->tw1->clearSelection();
         const int idx = IndexOfResult(r);
-        tw1->clear();
+        ui->tw1->clear();
         DeleteResult(r);
         RedrawResults();
         RebuildResultTree();
         if (!FSerList.empty())
-            tw1->setCurrentItem(tw1->topLevelItem(std::min(idx, int(FSerList.size()) - 1)));
+            ui->tw1->setCurrentItem(ui->tw1->topLevelItem(std::min(idx, int(FSerList.size()) - 1)));
     });
 }
 
@@ -1411,7 +1221,7 @@ void TfmKorvane::GroupActionClosed(TfmDlgInput *ADialog, int AModalResult)
 
 void TfmKorvane::AverageSelected(const QString &ANewName, bool ADeleteSources)
 {
-    if (tw1->topLevelItemCount() == 0)
+    if (ui->tw1->topLevelItemCount() == 0)
         return;
     TScopeExit refresh([this] { UpdateForm(); });
     QList<TResultTreeItem *> marked = GetMultiSelectedItems();
@@ -1446,8 +1256,8 @@ void TfmKorvane::AverageSelected(const QString &ANewName, bool ADeleteSources)
     FSerList.insert(FSerList.begin() + std::clamp(p, 0, int(FSerList.size())), std::move(avg));
     RedrawResults();
     RebuildResultTree();
-    if (QTreeWidgetItem *sel = tw1->topLevelItem(p))
-        tw1->setCurrentItem(sel);
+    if (QTreeWidgetItem *sel = ui->tw1->topLevelItem(p))
+        ui->tw1->setCurrentItem(sel);
 }
 
 void TfmKorvane::btSettingsClick()

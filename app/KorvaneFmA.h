@@ -48,6 +48,9 @@ class TReflectorIndicatorPanel;
 class TReflectorPassProcessor;
 class TTimeMeter;
 class TChartDrawing;
+namespace Ui {
+class TfmKorvane;
+}
 
 // The main window. It owns every piece of run, session and display state:
 // the settings, the stopwatch, the loaded measurements, the statistics and
@@ -276,61 +279,13 @@ private:
     bool md = false;
 
 public:
-    // Components, named as in the designed window (also their objectName).
-    QWidget *FlowLayoutBottom = nullptr;
-    QHBoxLayout *FlowLayoutBottomLayout = nullptr;
-    QLabel *Label5 = nullptr;
-    QComboBox *cbSession = nullptr;
-    QToolButton *btSession = nullptr;
-    QPushButton *btSettings = nullptr;
+    // The designed form (KorvaneFmA.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmKorvane> ui;
 
-    QWidget *LeftColumn = nullptr;
-    QLineEdit *eName = nullptr;
-    QSpinBox *eNum = nullptr;
-    QPushButton *btTime = nullptr;
-    QPushButton *btVelo = nullptr;
-    QPushButton *btAcc = nullptr;
-    QCheckBox *chkDebug = nullptr;
-
-    TChartView *Chart1 = nullptr;
-    TReflectorIndicatorPanel *pnlIndicator = nullptr;
-    QFrame *pnlResultIndicator = nullptr;
-    QLabel *lResultIndicator = nullptr;
-    QPlainTextEdit *m1 = nullptr;
-    QToolButton *Button1 = nullptr;
-    QToolButton *Button7 = nullptr;
-    QProgressBar *indBusy = nullptr;
-
-    QWidget *RightColumn = nullptr;
-    QToolButton *btMultiSelect = nullptr;
-    QToolButton *Button2 = nullptr;
-    QToolButton *btListCommand = nullptr;
-    QTreeWidget *tw1 = nullptr;
-
+    // Built here: the pop-up menus of the session and list command buttons
+    // (their items are the form's actions) and the timers.
     QMenu *ppSessMenu = nullptr;
-    QAction *mSessAdd = nullptr;
-    QAction *mSessEdit = nullptr;
-    QAction *mSessCopy = nullptr;
-    QAction *mSessDel = nullptr;
-    QAction *mSessConditions = nullptr;
     QMenu *ppListMenu = nullptr;
-    QAction *mListEdit = nullptr;
-    QAction *mListDel = nullptr;
-    QAction *mListGroup = nullptr;
-    QAction *mListSummary = nullptr;
-    QAction *mListCsv = nullptr;
-    QAction *mListChart = nullptr;
-    QAction *mListReport = nullptr;
-
-    QWidget *FlowLayoutTop = nullptr;
-    QHBoxLayout *FlowLayoutTopLayout = nullptr;
-    QWidget *Pie1 = nullptr;
-    QPushButton *btStart = nullptr;
-    QPushButton *btStop = nullptr;
-    QPushButton *btConnect = nullptr;
-    QPushButton *btState = nullptr;
-    QCheckBox *chkProbe = nullptr;
-
     QTimer *Timer1 = nullptr;
     QTimer *tmUpdateForm = nullptr;
     QTimer *tmResultDisplay = nullptr;

@@ -2,6 +2,7 @@
 
 #include "analysis/SessionCsv.h"
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 #include "app/SessionTexts.h"
 #include "base/AppError.h"
 #include "base/ScopeExit.h"
@@ -29,7 +30,7 @@ TSessionReports::TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs)
 {
     connect(&FWindow, &TfmKorvane::ResultsChanged, this, &TSessionReports::Refresh);
     // A renamed session keeps its runs, so only the name changes.
-    connect(FWindow.cbSession, &QComboBox::currentTextChanged, this, &TSessionReports::Refresh);
+    connect(FWindow.ui->cbSession, &QComboBox::currentTextChanged, this, &TSessionReports::Refresh);
 }
 
 TSessionReports::~TSessionReports() = default;
@@ -37,14 +38,14 @@ TSessionReports::~TSessionReports() = default;
 QString TSessionReports::RequireSession() const
 {
     const QString session = FWindow.CurrentSession();
-    if (FWindow.cbSession->currentIndex() < 0)
+    if (FWindow.ui->cbSession->currentIndex() < 0)
         throw EAppError(SessionTexts::NoSession);
     return session;
 }
 
 TSessionConditions TSessionReports::CurrentConditions() const
 {
-    if (FWindow.cbSession->currentIndex() < 0)
+    if (FWindow.ui->cbSession->currentIndex() < 0)
         return TSessionConditions();
     return TSessionConditions::Load(FWindow.Store().ConditionsFile(FWindow.CurrentSession()));
 }
@@ -106,7 +107,7 @@ void TSessionReports::RequireSame(const QString &ASession) const
 {
     // The list is the one shown now; a session changed meanwhile is not
     // written under the old one's name.
-    if (FWindow.CurrentSession() != ASession || FWindow.cbSession->currentIndex() < 0)
+    if (FWindow.CurrentSession() != ASession || FWindow.ui->cbSession->currentIndex() < 0)
         throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
 }
 
@@ -144,7 +145,7 @@ void TSessionReports::SaveChart()
 void TSessionReports::WriteChart(QString AFileName)
 {
     const TChartFormat format = ChartFormat(AFileName);
-    TChartView &chart = *FWindow.Chart1;
+    TChartView &chart = *FWindow.ui->Chart1;
     // The chart as shown: ranges worked out and painted now, not on the next
     // pass of the event loop.
     chart.replot(QCustomPlot::rpImmediateRefresh);
@@ -196,7 +197,7 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
     content.Conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
     content.Summary = CalcSkiSummary(FWindow.SerList());
 
-    TChartView &chart = *FWindow.Chart1;
+    TChartView &chart = *FWindow.ui->Chart1;
     chart.replot(QCustomPlot::rpImmediateRefresh);
     const QSize shown = chart.size();
     QBuffer buffer;

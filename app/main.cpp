@@ -1,5 +1,7 @@
+#include "app/AppIcons.h"
 #include "app/KorvaneFmA.h"
 #include "app/StandardDataFolders.h"
+#include "app/UnixSignalBridge.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
 #include "dialogs/QtDialogService.h"
@@ -15,11 +17,16 @@
 #include <QBluetoothLocalDevice>
 #include <QFileInfo>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel02"));
     QApplication::setApplicationDisplayName(TfmKorvane::Caption());
+    // The desktop finds the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
+    QApplication::setWindowIcon(AppIcon(QStringLiteral("quorvel02")));
 
     // Landscape only: Qt fixes a tablet's allowed orientations in the
     // package manifest (sensorLandscape on Android, the landscape pair in
@@ -49,6 +56,16 @@ int main(int argc, char *argv[])
         return MakeBluetoothConnection(mainWindow, dialogs, TSystemClock::Instance());
     };
 
+    // Ended from outside (log-out, a service manager, Ctrl+C in a terminal),
+    // the program closes its windows as their close boxes would, and ends.
+    // Caught from before the window exists: a signal that comes while it is
+    // made waits for the event loop.
+    TUnixSignalBridge endSignals({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&endSignals, &TUnixSignalBridge::Received, &app, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+
     std::unique_ptr<TfmKorvane> window;
     try {
         window = std::make_unique<TfmKorvane>(env);
@@ -58,6 +75,7 @@ int main(int argc, char *argv[])
     }
     mainWindow = window.get();
     dialogs.SetParent(window.get());
+
     window->show();
     return app.exec();
 }

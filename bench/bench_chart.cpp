@@ -15,6 +15,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 #include "storage/IChartSeries.h"
 #include "view/ChartView.h"
 
@@ -188,14 +189,14 @@ struct TBench
         Window->show();
         QApplication::processEvents();
         // The chart at the size of the figures.
-        Window->resize(Window->size() + kChartSize - Window->Chart1->size());
+        Window->resize(Window->size() + kChartSize - Window->ui->Chart1->size());
         QApplication::processEvents();
-        if (Window->Chart1->size() != kChartSize)
-            std::printf("chart is %dx%d, not %dx%d\n", Window->Chart1->width(), Window->Chart1->height(),
+        if (Window->ui->Chart1->size() != kChartSize)
+            std::printf("chart is %dx%d, not %dx%d\n", Window->ui->Chart1->width(), Window->ui->Chart1->height(),
                         kChartSize.width(), kChartSize.height());
     }
 
-    TChartView &Chart() { return *Window->Chart1; }
+    TChartView &Chart() { return *Window->ui->Chart1; }
 
     // A session of ACount runs of the given kind, written once.
     QString WriteSession(const QString &AName, int ACount, bool ALong)
@@ -220,7 +221,7 @@ struct TBench
     void Open(const QString &AName)
     {
         Window->ListSessions();
-        Window->cbSession->setCurrentIndex(Window->cbSession->findText(AName));
+        Window->ui->cbSession->setCurrentIndex(Window->ui->cbSession->findText(AName));
         Show();
     }
 
@@ -236,17 +237,17 @@ struct TBench
     {
         TfmKorvane &w = *Window;
         // From any state: "Скорость" resets every sub-mode.
-        w.btVelo->click();
+        w.ui->btVelo->click();
         if (w.ChartModes().FXAxisTimeMode)
-            w.Button7->click();
-        QAbstractButton *button = AMode == TLSGraphMode::gmTime ? static_cast<QAbstractButton *>(w.btTime)
-                                  : AMode == TLSGraphMode::gmAcceleration ? static_cast<QAbstractButton *>(w.btAcc)
-                                                                          : static_cast<QAbstractButton *>(w.btVelo);
+            w.ui->Button7->click();
+        QAbstractButton *button = AMode == TLSGraphMode::gmTime ? static_cast<QAbstractButton *>(w.ui->btTime)
+                                  : AMode == TLSGraphMode::gmAcceleration ? static_cast<QAbstractButton *>(w.ui->btAcc)
+                                                                          : static_cast<QAbstractButton *>(w.ui->btVelo);
         button->click();
         for (int i = 0; i < ASub; ++i)
             button->click();
         if (w.ChartModes().FSplineMode != ASpline)
-            w.Button1->click();
+            w.ui->Button1->click();
         Show();
     }
 };

@@ -3,62 +3,19 @@
 #include "base/Named.h"
 #include "device/QtBleComponent.h"
 #include "timing/QtTimer.h"
+#include "ui_ConnectFm2.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
 TfmConnect::TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADialogs, IClock &AClock,
                        QWidget *AShownOver)
-    : QDialog(nullptr), FShownOver(AShownOver), FClock(AClock), FBle(std::move(ABle))
+    : QDialog(nullptr), ui(std::make_unique<Ui::TfmConnect>()), FShownOver(AShownOver), FClock(AClock),
+      FBle(std::move(ABle))
 {
-    setObjectName(QStringLiteral("fmConnect"));
-    setModal(true);
-    resize(480, 320);
-
-    auto *layout = new QVBoxLayout(this);
-    fl1 = Named(new QWidget(this), "fl1");
-    auto *flow = new QHBoxLayout(fl1);
-    cbDevice = Named(new QComboBox(fl1), "cbDevice");
-    cbDevice->setMinimumWidth(200);
-    btManualConnect = Named(new QPushButton(QStringLiteral("Вкл."), fl1), "btManualConnect");
-    btConnect = Named(new QPushButton(QStringLiteral("Подключиться к откатчику"), fl1), "btConnect");
-    btExit = Named(new QPushButton(QStringLiteral("Отмена"), this), "btExit");
-    flow->addStretch();
-    flow->addWidget(cbDevice);
-    flow->addWidget(btManualConnect);
-    flow->addWidget(btConnect);
-    flow->addStretch();
-
-    pnlConnectLabel = Named(new QWidget(this), "pnlConnectLabel");
-    auto *labelLayout = new QVBoxLayout(pnlConnectLabel);
-    lState = Named(new QLabel(QStringLiteral("Соединение.."), pnlConnectLabel), "lState");
-    lState->setAlignment(Qt::AlignCenter);
-    indWait = Named(new QProgressBar(pnlConnectLabel), "indWait");
-    indWait->setTextVisible(false);
-    labelLayout->addWidget(lState);
-    labelLayout->addWidget(indWait);
-
-    m1 = Named(new QPlainTextEdit(this), "m1");
-    m1->setReadOnly(true);
-    m1->hide();
-
-    layout->addStretch();
-    layout->addWidget(fl1);
-    layout->addWidget(pnlConnectLabel);
-    auto *exitRow = new QHBoxLayout;
-    exitRow->addStretch();
-    exitRow->addWidget(btExit);
-    exitRow->addStretch();
-    layout->addLayout(exitRow);
-    layout->addWidget(m1, 1);
-    layout->addStretch();
+    ui->setupUi(this);
+    // The discovery log shows only when asked for (Execute).
+    ui->m1->hide();
 
     FSteps = std::make_unique<TConnectionSteps>(*this, ADialogs, FClock, std::make_unique<TQtTimer>());
     FSteps->FMasterOnConnect = [this] {
@@ -70,10 +27,10 @@ TfmConnect::TfmConnect(std::unique_ptr<IBleComponent> ABle, IDialogService &ADia
             OnDisconnect();
     };
 
-    connect(btConnect, &QPushButton::clicked, this, [this] { FSteps->btConnectClick(); });
-    connect(btManualConnect, &QPushButton::clicked, this, [this] { FSteps->btManualConnectClick(); });
-    connect(btExit, &QPushButton::clicked, this, [this] { FSteps->btExitClick(); });
-    connect(cbDevice, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
+    connect(ui->btConnect, &QPushButton::clicked, this, [this] { FSteps->btConnectClick(); });
+    connect(ui->btManualConnect, &QPushButton::clicked, this, [this] { FSteps->btManualConnectClick(); });
+    connect(ui->btExit, &QPushButton::clicked, this, [this] { FSteps->btExitClick(); });
+    connect(ui->cbDevice, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
         if (!FFillingList)
             FSteps->SelectEntry(AIndex);
     });
@@ -114,53 +71,53 @@ void TfmConnect::reject()
 
 void TfmConnect::CloseWindow()
 {
-    indWait->setRange(0, 1);
-    indWait->hide();
+    ui->indWait->setRange(0, 1);
+    ui->indWait->hide();
     if (isVisible())
         done(FSteps->Result() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TfmConnect::UpdateView(const TConnectViewState &AState)
 {
-    fl1->setVisible(AState.fl1Visible);
-    pnlConnectLabel->setVisible(AState.pnlConnectLabelVisible);
-    cbDevice->setVisible(AState.cbDeviceVisible);
-    btManualConnect->setVisible(AState.cbDeviceVisible);
+    ui->fl1->setVisible(AState.fl1Visible);
+    ui->pnlConnectLabel->setVisible(AState.pnlConnectLabelVisible);
+    ui->cbDevice->setVisible(AState.cbDeviceVisible);
+    ui->btManualConnect->setVisible(AState.cbDeviceVisible);
     if (AState.indWaitRunning)
-        indWait->setRange(0, 0); // busy
+        ui->indWait->setRange(0, 0); // busy
     else
-        indWait->setRange(0, 1);
-    indWait->setVisible(AState.indWaitRunning);
-    lState->setText(AState.lState);
+        ui->indWait->setRange(0, 1);
+    ui->indWait->setVisible(AState.indWaitRunning);
+    ui->lState->setText(AState.lState);
 
     const auto &entries = FSteps ? FSteps->DeviceEntries() : QList<TConnectionSteps::TDeviceEntry>{};
     FFillingList = true;
-    bool same = cbDevice->count() == entries.size();
+    bool same = ui->cbDevice->count() == entries.size();
     for (int i = 0; same && i < entries.size(); ++i)
-        same = cbDevice->itemText(i) == entries[i].Text;
+        same = ui->cbDevice->itemText(i) == entries[i].Text;
     if (!same) {
-        cbDevice->clear();
+        ui->cbDevice->clear();
         for (const auto &e : entries)
-            cbDevice->addItem(e.Text);
+            ui->cbDevice->addItem(e.Text);
     }
-    if (FSteps && cbDevice->currentIndex() != FSteps->SelectedEntry())
-        cbDevice->setCurrentIndex(FSteps->SelectedEntry());
+    if (FSteps && ui->cbDevice->currentIndex() != FSteps->SelectedEntry())
+        ui->cbDevice->setCurrentIndex(FSteps->SelectedEntry());
     FFillingList = false;
 }
 
 void TfmConnect::ClearLog()
 {
-    m1->clear();
+    ui->m1->clear();
 }
 
 void TfmConnect::ShowLog(bool AShow)
 {
-    m1->setVisible(AShow);
+    ui->m1->setVisible(AShow);
 }
 
 void TfmConnect::Log(const QString &ALine)
 {
-    m1->appendPlainText(ALine);
+    ui->m1->appendPlainText(ALine);
 }
 
 void TfmConnect::SetCaption(const QString &ACaption)

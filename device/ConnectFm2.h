@@ -12,13 +12,11 @@
 class IBleComponent;
 class IClock;
 class IDialogService;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 class QWidget;
+namespace Ui {
+class TfmConnect;
+}
 
 // The connection manager: a small modal window that finds, connects and
 // matches the glide tester, and afterwards the object that holds the link.
@@ -50,16 +48,9 @@ public:
     // Closing by the window's close box or Escape counts as "Отмена".
     void reject() override;
 
-    // Components, by their names.
-    QWidget *fl1 = nullptr;
-    QComboBox *cbDevice = nullptr;
-    QPushButton *btManualConnect = nullptr;
-    QPushButton *btConnect = nullptr;
-    QPushButton *btExit = nullptr;
-    QWidget *pnlConnectLabel = nullptr;
-    QLabel *lState = nullptr;
-    QProgressBar *indWait = nullptr;
-    QPlainTextEdit *m1 = nullptr;
+    // The designed form (ConnectFm2.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmConnect> ui;
+    // The step timer, which a form cannot hold.
     QTimer *tm1 = nullptr;
 
 private:

@@ -8,15 +8,11 @@
 #include <memory>
 
 class IShell;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 class QWidget;
 class TLSSettings;
+namespace Ui {
+class TfmSettings;
+}
 
 // What the settings window needs of the main window that opens it.
 struct TSettingsMaster
@@ -27,9 +23,14 @@ struct TSettingsMaster
     QWidget *Window = nullptr; // the window the settings window is centred on; not its owner
 };
 
-// The address of the help page shipped with the program: help/index.html
-// next to the executable, as a file:// address.
+// The address of the help page shipped with the program, as a file://
+// address: help/index.html next to the executable in the build tree, else
+// the installed page in the program's data folder, found from the
+// executable's folder (so an installed tree may be moved as a whole). When
+// neither exists, the build tree's address.
 QString HelpPageUrl();
+// The same for an executable in AProgramDir.
+QString HelpPageUrl(const QString &AProgramDir);
 
 // The length column of the reflector grid: edits a segment length as a
 // decimal text with the locale's separator (or "."). Texts that are no
@@ -86,7 +87,6 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    void BuildLayout();
     void FillControls();
     void ReadControls();
     void FillReflectorRows(int ARowCount);
@@ -104,48 +104,11 @@ private:
     bool FProMode = false;
 
 public:
-    // Components, named as in the designed window (also their objectName).
-    QTabWidget *TabControl1 = nullptr;
-    QWidget *tbMain = nullptr;
-    QWidget *tbReflectors = nullptr;
-    QWidget *tbUI = nullptr;
-    QWidget *tbOther = nullptr;
-
-    QLabel *Label6 = nullptr;
-    QSpinBox *eMinSensorValue = nullptr;
-    QLabel *Label7 = nullptr;
-    QSpinBox *eMaxSensorValue = nullptr;
-    QLabel *lMinFluxValue = nullptr;
-    QSpinBox *eMinFluxValue = nullptr;
-    QLabel *lMaxFluxValue = nullptr;
-    QSpinBox *eMaxFluxValue = nullptr;
-    QLabel *Label9 = nullptr;
-    QSpinBox *eReflectorCount = nullptr;
-    QTableWidget *sgReflectors = nullptr;
-    TNumericTextColumn *FValueCol = nullptr; // owned by sgReflectors
-
-    QCheckBox *chkSound = nullptr;
-    QCheckBox *chkVibro = nullptr;
-
-    QLabel *lPathLabel = nullptr;
-    QLabel *lPath = nullptr;
-    QPushButton *btBrowse = nullptr;
-    QLabel *Label10 = nullptr;
-
-    QLabel *Label1 = nullptr;
-    QLineEdit *eIpHost = nullptr;
-    QLabel *Label2 = nullptr;
-    QSpinBox *eIpPort = nullptr;
-    QLabel *Label3 = nullptr;
-    QSpinBox *eMaxWaitTime = nullptr;
-    QLabel *Label4 = nullptr;
-    QSpinBox *eMinSamplesPerReflector = nullptr;
-    QLabel *Label5 = nullptr;
-    QSpinBox *eMinSamplesPerReflectorGap = nullptr;
-
-    QWidget *pnlBottom = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
+    // The designed form (SettingsFm.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmSettings> ui;
+    // The length column's editor, made at run time for the grid's second
+    // column; owned by the grid.
+    TNumericTextColumn *FValueCol = nullptr;
 };
 
 // Opens a settings window for ASettings on behalf of the main window and

@@ -1,101 +1,22 @@
 #include "dialogs/dlgInputFm.h"
 
-#include "base/Named.h"
 #include "base/Rounding.h"
 #include "dialogs/ColorComboBox.h"
 #include "dialogs/IDialogService.h"
+#include "ui_dlgInputFm.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 #include <QtDebug>
 
 #include <algorithm>
 #include <exception>
 #include <memory>
 
-namespace {
-
-constexpr int kLabelWidth = 150;
-
-QWidget *Row(QWidget *AParent, const char *AName, int AHeight, QHBoxLayout *&ALayout)
-{
-    auto *row = Named(new QWidget(AParent), AName);
-    row->setFixedHeight(AHeight);
-    ALayout = new QHBoxLayout(row);
-    ALayout->setContentsMargins(8, 6, 8, 6);
-    ALayout->setSpacing(8);
-    return row;
-}
-
-} // namespace
-
 TfmDlgInput::TfmDlgInput(QWidget *AParent)
-    : QDialog(AParent)
+    : QDialog(AParent), ui(std::make_unique<Ui::TfmDlgInput>())
 {
-    setObjectName(QStringLiteral("fmDlgInput"));
-    auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(0);
-
-    pnlCaption = Named(new QWidget(this), "pnlCaption");
-    pnlCaption->setFixedHeight(CaptionHeight);
-    auto *captionLayout = new QHBoxLayout(pnlCaption);
-    captionLayout->setContentsMargins(8, 0, 8, 0);
-    lCaption = Named(new QLabel(pnlCaption), "lCaption");
-    captionLayout->addWidget(lCaption);
-    form->addWidget(pnlCaption);
-
-    QHBoxLayout *layout = nullptr;
-    flString = Row(this, "flString", RowHeight, layout);
-    lString = Named(new QLabel(flString), "lString");
-    lString->setFixedWidth(kLabelWidth);
-    eString = Named(new QLineEdit(flString), "eString");
-    layout->addWidget(lString);
-    layout->addWidget(eString, 1);
-    form->addWidget(flString);
-
-    flNumber = Row(this, "flNumber", RowHeight, layout);
-    lNumber = Named(new QLabel(flNumber), "lNumber");
-    lNumber->setFixedWidth(kLabelWidth);
-    eNumber = Named(new QSpinBox(flNumber), "eNumber");
-    eNumber->setRange(0, 100);
-    layout->addWidget(lNumber);
-    layout->addWidget(eNumber, 1);
-    form->addWidget(flNumber);
-
-    flBool = Row(this, "flBool", RowHeight, layout);
-    chkBool = Named(new QCheckBox(flBool), "chkBool");
-    layout->addWidget(chkBool, 1);
-    form->addWidget(flBool);
-
-    flColor = Row(this, "flColor", RowHeight, layout);
-    lColor = Named(new QLabel(flColor), "lColor");
-    lColor->setFixedWidth(kLabelWidth);
-    cbColor = Named(new TColorComboBox(flColor), "cbColor");
-    layout->addWidget(lColor);
-    layout->addWidget(cbColor, 1);
-    form->addWidget(flColor);
-
-    form->addStretch(1);
-
-    flBottom = Row(this, "flBottom", BottomHeight, layout);
-    btOk = Named(new QPushButton(QStringLiteral("OK"), flBottom), "btOk");
-    btCancel = Named(new QPushButton(QStringLiteral("Отмена"), flBottom), "btCancel");
-    btOk->setDefault(true);
-    layout->addStretch(1);
-    layout->addWidget(btOk);
-    layout->addWidget(btCancel);
-    form->addWidget(flBottom);
-
-    connect(btOk, &QPushButton::clicked, this, &TfmDlgInput::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &TfmDlgInput::btCancelClick);
-
-    setFixedSize(DesignedWidth, DesignedHeight);
+    ui->setupUi(this);
+    connect(ui->btOk, &QPushButton::clicked, this, &TfmDlgInput::btOkClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &TfmDlgInput::btCancelClick);
 }
 
 TfmDlgInput::~TfmDlgInput() = default;
@@ -116,28 +37,28 @@ void TfmDlgInput::Execute(const QString &ACaption, TDlgInputValueSet AInputValue
 void TfmDlgInput::FillAndSize()
 {
     setWindowTitle(FCaption);
-    lCaption->setText(FCaption);
+    ui->lCaption->setText(FCaption);
     // The caption shows only as the window title.
-    pnlCaption->setVisible(false);
+    ui->pnlCaption->setVisible(false);
 
-    lString->setText(FParams.StringValueLabel);
-    eString->setText(FParams.StringValue);
-    lNumber->setText(FParams.NumericValueLabel);
+    ui->lString->setText(FParams.StringValueLabel);
+    ui->eString->setText(FParams.StringValue);
+    ui->lNumber->setText(FParams.NumericValueLabel);
     // The field holds whole numbers; a value outside its range is clamped,
     // one that is no number raises.
-    eNumber->setValue(RoundHalfEven(std::clamp(FParams.NumericValue, double(eNumber->minimum()),
-                                               double(eNumber->maximum()))));
-    chkBool->setText(FParams.BoolValueLabel);
-    chkBool->setChecked(FParams.BoolValue);
-    lColor->setText(FParams.ColorValueLabel);
-    cbColor->SetColor(FParams.ColorValue);
+    ui->eNumber->setValue(RoundHalfEven(std::clamp(FParams.NumericValue, double(ui->eNumber->minimum()),
+                                               double(ui->eNumber->maximum()))));
+    ui->chkBool->setText(FParams.BoolValueLabel);
+    ui->chkBool->setChecked(FParams.BoolValue);
+    ui->lColor->setText(FParams.ColorValueLabel);
+    ui->cbColor->SetColor(FParams.ColorValue);
 
     struct TRow
     {
         QWidget *row;
         TDlgInputValue value;
     };
-    const TRow rows[] = {{flString, dvString}, {flNumber, dvNumeric}, {flBool, dvBool}, {flColor, dvColor}};
+    const TRow rows[] = {{ui->flString, dvString}, {ui->flNumber, dvNumeric}, {ui->flBool, dvBool}, {ui->flColor, dvColor}};
     // Hidden rows take no space: the visible ones stack from the top.
     int bottom = 0;
     int height = DesignedHeight;
@@ -148,7 +69,7 @@ void TfmDlgInput::FillAndSize()
             continue;
         bottom += r.row->height();
         // The caption panel's height counts although it is hidden.
-        height = RoundHalfEven(double(flBottom->height()) + pnlCaption->height() + bottom + 10);
+        height = RoundHalfEven(double(ui->flBottom->height()) + ui->pnlCaption->height() + bottom + 10);
     }
     setFixedSize(DesignedWidth, height);
 }
@@ -170,10 +91,10 @@ void TfmDlgInput::done(int AResult)
     const bool first = !FClosed;
     FClosed = true;
     if (first) {
-        FParams.StringValue = eString->text();
-        FParams.NumericValue = eNumber->value();
-        FParams.BoolValue = chkBool->isChecked();
-        FParams.ColorValue = cbColor->Color();
+        FParams.StringValue = ui->eString->text();
+        FParams.NumericValue = ui->eNumber->value();
+        FParams.BoolValue = ui->chkBool->isChecked();
+        FParams.ColorValue = ui->cbColor->Color();
     }
     QDialog::done(AResult);
     if (first)

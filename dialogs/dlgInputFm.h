@@ -7,14 +7,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class TColorComboBox;
 class TfmDlgInput;
+namespace Ui {
+class TfmDlgInput;
+}
 
 // The rows the input dialog can show.
 enum TDlgInputValue : quint8 { dvString = 0, dvNumeric = 1, dvBool = 2, dvColor = 3 };
@@ -92,23 +90,8 @@ public:
     const QString &Caption() const { return FCaption; }
     TDlgInputValueSet InputValueSet() const { return FInputValueSet; }
 
-    // Components, named as designed (also their objectName).
-    QWidget *pnlCaption = nullptr;
-    QLabel *lCaption = nullptr;
-    QWidget *flString = nullptr;
-    QLabel *lString = nullptr;
-    QLineEdit *eString = nullptr;
-    QWidget *flNumber = nullptr;
-    QLabel *lNumber = nullptr;
-    QSpinBox *eNumber = nullptr;
-    QWidget *flBool = nullptr;
-    QCheckBox *chkBool = nullptr;
-    QWidget *flColor = nullptr;
-    QLabel *lColor = nullptr;
-    TColorComboBox *cbColor = nullptr;
-    QWidget *flBottom = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
+    // The designed form (dlgInputFm.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmDlgInput> ui;
 
 public Q_SLOTS:
     void btOkClick();

@@ -4,25 +4,30 @@
 # quick and changes nothing.
 set -euo pipefail
 
-# What the build needs.
+# What the build needs (the SVG module brings the icon engine that draws
+# the program's icons; rsvg-convert draws the PNG sizes of its menu icon).
 BUILD_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-connectivity-dev qt6-multimedia-dev
+  qt6-svg-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgl-dev
   libalglib-dev
+  librsvg2-bin
 )
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual
 # display for screenshots, a private sound server with its command-line
-# player and recorder for the sound test, and clang with libFuzzer and the
-# sanitizer runtimes for the fuzz targets).
+# player and recorder for the sound test, clang with libFuzzer and the
+# sanitizer runtimes for the fuzz targets, and for the check of the Debian
+# package: dpkg-shlibdeps and the validators of menu entries and metainfo).
 TEST_PACKAGES=(
   qt6-qpa-plugins
   xvfb xauth
   pulseaudio pulseaudio-utils
   dbus dbus-daemon python3-dbus python3-gi
   clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

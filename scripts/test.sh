@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-# In CI (CI=true) warnings are errors, the tests run once more in a build
+# In CI (CI=true) warnings are errors, the Debian package is built and
+# checked (scripts/check-package.sh), the tests run once more in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer (QUORVEL_SANITIZE=1
 # asks for that run outside CI too), and the fuzz targets are built with
 # clang and run for a bounded number of executions each (QUORVEL_FUZZ=1 asks
@@ -23,6 +24,11 @@ fi
 cmake -S . -B build -DQUORVEL_WERROR="$werror"
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# In CI the Debian package is built, installed, started and removed again.
+if [[ "${CI:-}" == "true" ]]; then
+  ./scripts/check-package.sh build
+fi
 
 if [[ "$sanitize" == "1" ]]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \

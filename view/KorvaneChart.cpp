@@ -3,6 +3,7 @@
 // and tap gestures. What is drawn is worked out by TChartDrawing and the
 // modes by TChartModes; these routines join them to the chart widget.
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 
 #include "base/ScopeExit.h"
 #include "storage/IChartSeries.h"
@@ -15,15 +16,13 @@
 void TfmKorvane::ConnectChart()
 {
     FDrawing = std::make_unique<TChartDrawing>();
-    Chart1->SetAxes(FDrawing->Axes());
-    for (QPushButton *b : {btTime, btVelo, btAcc})
+    ui->Chart1->SetAxes(FDrawing->Axes());
+    for (QPushButton *b : {ui->btTime, ui->btVelo, ui->btAcc})
         connect(b, &QPushButton::clicked, this, [this, b] { btTimeClick(b); });
     // The switches show whether they are on.
-    Button1->setCheckable(true);
-    Button7->setCheckable(true);
-    connect(Button1, &QToolButton::clicked, this, &TfmKorvane::Button1Click);
-    connect(Button7, &QToolButton::clicked, this, &TfmKorvane::Button7Click);
-    connect(Chart1, &TChartView::Gesture, this, &TfmKorvane::Chart1Gesture);
+    connect(ui->Button1, &QToolButton::clicked, this, &TfmKorvane::Button1Click);
+    connect(ui->Button7, &QToolButton::clicked, this, &TfmKorvane::Button7Click);
+    connect(ui->Chart1, &TChartView::Gesture, this, &TfmKorvane::Chart1Gesture);
     UpdateChartButtons();
 }
 
@@ -36,12 +35,12 @@ void TfmKorvane::DrawResult(TLSResult &AResult, bool ASpline)
 void TfmKorvane::DrawResultLine(TLSResult &AResult, bool ASpline)
 {
     if (!AResult.ChartSer) {
-        AResult.ChartSer = Chart1->AddMeasurementSeries(AResult.Color);
+        AResult.ChartSer = ui->Chart1->AddMeasurementSeries(AResult.Color);
         AResult.ChartSer->SetVisible(AResult.Active);
     }
     // A measurement that cannot be drawn in this view is left with an
     // empty line; the others are drawn as usual and nothing is reported.
-    FDrawing->DrawResult(AResult, ASpline, FChartModes, FReflectorStat, Chart1->MeasurementSeriesCount());
+    FDrawing->DrawResult(AResult, ASpline, FChartModes, FReflectorStat, ui->Chart1->MeasurementSeriesCount());
     const TChartLine &line = FDrawing->Line();
     AResult.ChartSer->SetTitle(line.Title);
     AResult.ChartSer->SetPoints(line.Points);
@@ -49,8 +48,8 @@ void TfmKorvane::DrawResultLine(TLSResult &AResult, bool ASpline)
 
 void TfmKorvane::ShowChartDrawing()
 {
-    Chart1->SetAxes(FDrawing->Axes());
-    Chart1->SetReflectorLines(FDrawing->ReflectorLines());
+    ui->Chart1->SetAxes(FDrawing->Axes());
+    ui->Chart1->SetReflectorLines(FDrawing->ReflectorLines());
 }
 
 void TfmKorvane::RedrawResults()
@@ -70,20 +69,20 @@ void TfmKorvane::RedrawResults()
 
 void TfmKorvane::ResetChartZoom()
 {
-    Chart1->UndoZoom();
-    Chart1->SetAllowPanning(Chart1->SeriesCount() > TChartView::DesignSeriesCount);
+    ui->Chart1->UndoZoom();
+    ui->Chart1->SetAllowPanning(ui->Chart1->SeriesCount() > TChartView::DesignSeriesCount);
     // The reflector lines belong to a measurement: none is left to show them.
-    if (!Chart1->HasMeasurements())
-        Chart1->SetReflectorLines({});
+    if (!ui->Chart1->HasMeasurements())
+        ui->Chart1->SetReflectorLines({});
 }
 
 void TfmKorvane::UpdateChartButtons()
 {
-    btTime->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmTime);
-    btVelo->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmVelocity);
-    btAcc->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmAcceleration);
-    Button1->setChecked(FChartModes.FSplineMode);
-    Button7->setChecked(FChartModes.FXAxisTimeMode);
+    ui->btTime->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmTime);
+    ui->btVelo->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmVelocity);
+    ui->btAcc->setChecked(FChartModes.FGraphMode == TLSGraphMode::gmAcceleration);
+    ui->Button1->setChecked(FChartModes.FSplineMode);
+    ui->Button7->setChecked(FChartModes.FXAxisTimeMode);
 }
 
 void TfmKorvane::btTimeClick(QObject *ASender)
@@ -96,9 +95,9 @@ void TfmKorvane::btTimeClick(QObject *ASender)
     FLock = true;
     TScopeExit unlock([this] { FLock = false; });
     TLSGraphMode mode = TLSGraphMode::gmTime;
-    if (ASender == btVelo)
+    if (ASender == ui->btVelo)
         mode = TLSGraphMode::gmVelocity;
-    else if (ASender == btAcc)
+    else if (ASender == ui->btAcc)
         mode = TLSGraphMode::gmAcceleration;
     FChartModes.ModeButtonClick(mode);
     UpdateChartButtons();
@@ -136,14 +135,14 @@ void TfmKorvane::ChartZoomGesture(const TChartGesture &AGesture)
 {
     if (AGesture.OnChart) {
         const TChartZoom::TGestureStep step = TChartZoom::GestureStep(
-            AGesture.Phase, AGesture.Distance, FGmLastDistance, Chart1->HasMeasurements());
+            AGesture.Phase, AGesture.Distance, FGmLastDistance, ui->Chart1->HasMeasurements());
         // No measurement: the gesture is not followed at all.
         if (!step.Handled)
             return;
         if (step.SetPanning)
-            Chart1->SetAllowPanning(step.Panning);
+            ui->Chart1->SetAllowPanning(step.Panning);
         if (step.Zoom)
-            Chart1->ZoomPercent(step.Percent);
+            ui->Chart1->ZoomPercent(step.Percent);
     }
     FGmLastDistance = AGesture.Distance;
 }

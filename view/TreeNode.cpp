@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kMargin = 2;
+constexpr int kRowHeight = 48;
 
 QFont NameFont(const QFont &ABase, bool ABold)
 {
@@ -247,8 +248,8 @@ QSize TResultTreeDelegate::sizeHint(const QStyleOptionViewItem &AOption, const Q
         return QStyledItemDelegate::sizeHint(AOption, AIndex);
     const QFontMetrics plain(AOption.font);
     const QFontMetrics bold(NameFont(AOption.font, true));
-    // Tall enough for a finger on a touch screen.
-    const int height = std::max(28, plain.height() + 4 * kMargin);
+    // Tall enough for a gloved finger on a touch screen.
+    const int height = std::max(kRowHeight, plain.height() + 4 * kMargin);
     const int resultWidth = ResultWidth(*item, AOption.font);
     const int width = height + 2 * kMargin + bold.horizontalAdvance(item->NameText()) +
                       (resultWidth > 0 ? kMargin + resultWidth + kMargin : 0);

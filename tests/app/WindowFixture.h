@@ -7,6 +7,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 #include "sound/IFeedbackSignals.h"
 #include "storage/LSUtils.h"
 
@@ -60,9 +61,9 @@ struct TWindowFixture
 
     void SelectSession(const QString &AName)
     {
-        const int i = window->cbSession->findText(AName);
+        const int i = window->ui->cbSession->findText(AName);
         QVERIFY(i >= 0);
-        window->cbSession->setCurrentIndex(i);
+        window->ui->cbSession->setCurrentIndex(i);
     }
 
     // Connects through the window's own button and serves the automatic stop.

@@ -7,6 +7,7 @@
 
 #include "dialogs/ColorComboBox.h"
 #include "dialogs/dlgInputFm.h"
+#include "ui_dlgInputFm.h"
 #include "storage/IChartSeries.h"
 #include "view/ChartView.h"
 #include "view/ReflectorIndicatorPanel.h"
@@ -52,7 +53,7 @@ struct TChartFixture : TWindowFixture
         Settle();
     }
 
-    TChartView &Chart() const { return *window->Chart1; }
+    TChartView &Chart() const { return *window->ui->Chart1; }
 
     // The queued replot done, as after a pass of the event loop.
     void Settle() const { QCoreApplication::processEvents(); }
@@ -133,19 +134,19 @@ struct TChartFixture : TWindowFixture
     {
         TfmDlgInput *dlg = Dialog();
         QVERIFY(dlg);
-        dlg->eString->setText(AName);
+        dlg->ui->eString->setText(AName);
         if (AColor)
-            dlg->cbColor->SetColor(*AColor);
-        dlg->chkBool->setChecked(ADelete);
-        dlg->btOk->click();
+            dlg->ui->cbColor->SetColor(*AColor);
+        dlg->ui->chkBool->setChecked(ADelete);
+        dlg->ui->btOk->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void Select(const QString &AName) const
     {
-        for (int i = 0; i < window->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(window->tw1, i)->NameText() == AName)
-                window->tw1->setCurrentItem(window->tw1->topLevelItem(i));
+        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
+            if (ResultTreeItem(window->ui->tw1, i)->NameText() == AName)
+                window->ui->tw1->setCurrentItem(window->ui->tw1->topLevelItem(i));
     }
 
     // Mouse events on the chart; a move carries the buttons held.
@@ -210,11 +211,11 @@ void TestChart::startUp()
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.3);
     f.Open();
-    QVERIFY(f.window->btTime->isChecked());
-    QVERIFY(!f.window->btVelo->isChecked());
-    QVERIFY(!f.window->btAcc->isChecked());
-    QVERIFY(f.window->Button1->isChecked());
-    QVERIFY(!f.window->Button7->isChecked());
+    QVERIFY(f.window->ui->btTime->isChecked());
+    QVERIFY(!f.window->ui->btVelo->isChecked());
+    QVERIFY(!f.window->ui->btAcc->isChecked());
+    QVERIFY(f.window->ui->Button1->isChecked());
+    QVERIFY(!f.window->ui->Button7->isChecked());
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
@@ -270,7 +271,7 @@ void TestChart::seriesAfterEdit()
     f.WriteRun(QStringLiteral("c"), 0.34);
     f.Open();
     f.Select(QStringLiteral("a"));
-    f.window->mListEdit->trigger();
+    f.window->ui->mListEdit->trigger();
     TAlphaColor green = 0xFF008000u;
     f.AnswerDialog(QStringLiteral("a2"), &green);
     QCOMPARE(f.CheckSeries(), QString());
@@ -286,12 +287,12 @@ void TestChart::seriesAfterDelete()
     f.WriteRun(QStringLiteral("b"), 0.32);
     f.Open();
     f.Select(QStringLiteral("a"));
-    f.window->mListDel->trigger();
+    f.window->ui->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames(), QStringList({"b", "ser1", "serRaw", "serRawRef", "serV"}));
     f.Select(QStringLiteral("b"));
-    f.window->mListDel->trigger();
+    f.window->ui->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QVERIFY(!f.Chart().HasMeasurements());
@@ -306,10 +307,10 @@ void TestChart::seriesAfterAverage()
         f.WriteRun(QStringLiteral("b"), 0.32);
         f.WriteRun(QStringLiteral("c"), 0.34);
         f.Open();
-        QTest::mousePress(f.window->btMultiSelect, Qt::LeftButton);
+        QTest::mousePress(f.window->ui->btMultiSelect, Qt::LeftButton);
         for (int i : {0, 1})
-            ResultTreeItem(f.window->tw1, i)->SetIsMultiSelected(true);
-        f.window->mListGroup->trigger();
+            ResultTreeItem(f.window->ui->tw1, i)->SetIsMultiSelected(true);
+        f.window->ui->mListGroup->trigger();
         f.AnswerDialog(QStringLiteral("ab"), nullptr, deleteSources);
         QCOMPARE(f.CheckSeries(), QString());
         QCOMPARE(f.PointsOf(QStringLiteral("ab")), 126);
@@ -351,7 +352,7 @@ void TestChart::failingRunLeavesOnlyItsLineEmpty()
     bad.SaveToFile(f.FileOf(bad.Descr));
     f.WriteRun(QStringLiteral("c"), 0.32);
     f.Open();
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, f.window->Button1, f.window->btVelo, f.window->btAcc, f.window->btAcc, f.window->Button1}) {
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, f.window->ui->Button1, f.window->ui->btVelo, f.window->ui->btAcc, f.window->ui->btAcc, f.window->ui->Button1}) {
         if (b)
             b->click();
         f.Settle();
@@ -379,7 +380,7 @@ void TestChart::gapIsPainted()
     f.AddSession(kSession);
     r.SaveToFile(f.FileOf(r.Descr));
     f.Open();
-    f.window->btVelo->click();
+    f.window->ui->btVelo->click();
     f.Settle();
     const QCPCurve *line = f.LineOf(QStringLiteral("fast"));
     QVERIFY(line);
@@ -424,7 +425,7 @@ void TestChart::treeHidesLine()
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    QTreeWidget *tree = f.window->tw1;
+    QTreeWidget *tree = f.window->ui->tw1;
     const auto click = [&] {
         const QRect row = tree->visualItemRect(tree->topLevelItem(1));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(row).center());
@@ -454,41 +455,41 @@ void TestChart::modeButtons()
     const auto left = [&] { return f.Chart().yAxis->label(); };
     const auto bottom = [&] { return f.Chart().xAxis->label(); };
 
-    w.btTime->click();
+    w.ui->btTime->click();
     QCOMPARE(w.ChartModes().FTimeGraphMode, 1);
-    QVERIFY(!w.Button1->isChecked() && !w.Button7->isChecked());
+    QVERIFY(!w.ui->Button1->isChecked() && !w.ui->Button7->isChecked());
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
     // The faster run is the best everywhere: its line lies on 0.
     for (int i = 0; i < 6; ++i)
         QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
-    w.Button1->click();
+    w.ui->Button1->click();
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 126); // absolute smoothed time
-    w.btTime->click();
+    w.ui->btTime->click();
     QCOMPARE(left(), QStringLiteral("Время от мин. на уч., c"));
-    QVERIFY(!w.Button1->isChecked());
-    w.btTime->click();
+    QVERIFY(!w.ui->Button1->isChecked());
+    w.ui->btTime->click();
     QCOMPARE(left(), QStringLiteral("Время, с"));
-    QVERIFY(w.btTime->isChecked());
+    QVERIFY(w.ui->btTime->isChecked());
 
-    w.btAcc->click();
-    QVERIFY(w.btAcc->isChecked() && !w.btTime->isChecked());
+    w.ui->btAcc->click();
+    QVERIFY(w.ui->btAcc->isChecked() && !w.ui->btTime->isChecked());
     QVERIFY(left().isEmpty());
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QVERIFY(!f.Chart().ReflectorLines().empty());
-    w.btAcc->click();
+    w.ui->btAcc->click();
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
     QVERIFY(f.Chart().ReflectorLines().empty());
     QVERIFY(f.Chart().serV->data()->isEmpty());
     // Automatic: the axis follows the speeds, not the track.
     QVERIFY(f.Chart().BottomRange().Lower > 2.0);
     QVERIFY(f.Chart().BottomRange().Upper < 10.0);
-    w.btAcc->click();
+    w.ui->btAcc->click();
     QCOMPARE(w.ChartModes().FAccMode, 2);
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
-    w.btVelo->click();
-    QVERIFY(w.btVelo->isChecked() && !w.btAcc->isChecked());
+    w.ui->btVelo->click();
+    QVERIFY(w.ui->btVelo->isChecked() && !w.ui->btAcc->isChecked());
     QCOMPARE(w.ChartModes().FAccMode, 0);
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
@@ -502,9 +503,9 @@ void TestChart::timeAxis()
     f.WriteRun(QStringLiteral("a"), 0.26);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    f.window->Button7->click();
-    QVERIFY(f.window->Button7->isChecked());
-    QVERIFY(!f.window->Button1->isChecked());
+    f.window->ui->Button7->click();
+    QVERIFY(f.window->ui->Button7->isChecked());
+    QVERIFY(!f.window->ui->Button1->isChecked());
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Расстояние, м"));
     QVERIFY(f.Chart().ReflectorLines().empty());
@@ -512,8 +513,8 @@ void TestChart::timeAxis()
     QVERIFY(Near(f.Chart().BottomRange().Upper, last));
     QCOMPARE(f.Chart().BottomRange().Lower, 0.0);
     // Smoothing on again switches the time axis off.
-    f.window->Button1->click();
-    QVERIFY(!f.window->Button7->isChecked());
+    f.window->ui->Button1->click();
+    QVERIFY(!f.window->ui->Button7->isChecked());
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
 }
 
@@ -684,26 +685,26 @@ void TestChart::overlaysOnTop()
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.Open();
     TfmKorvane &w = *f.window;
-    for (QWidget *overlay : {static_cast<QWidget *>(w.Button1), static_cast<QWidget *>(w.Button7),
-                             static_cast<QWidget *>(w.pnlResultIndicator), static_cast<QWidget *>(w.pnlIndicator),
-                             static_cast<QWidget *>(w.m1), static_cast<QWidget *>(w.indBusy)})
-        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(w.Chart1));
-    QCOMPARE(w.Button1->size(), QSize(49, 41));
-    QCOMPARE(w.Button7->y(), w.Button1->y());
-    QVERIFY(w.Button7->x() > w.Button1->geometry().right());
+    for (QWidget *overlay : {static_cast<QWidget *>(w.ui->Button1), static_cast<QWidget *>(w.ui->Button7),
+                             static_cast<QWidget *>(w.ui->pnlResultIndicator), static_cast<QWidget *>(w.ui->pnlIndicator),
+                             static_cast<QWidget *>(w.ui->m1), static_cast<QWidget *>(w.ui->indBusy)})
+        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(w.ui->Chart1));
+    QVERIFY(w.ui->Button1->width() >= 48 && w.ui->Button1->height() >= 48); // a gloved finger finds it
+    QCOMPARE(w.ui->Button7->y(), w.ui->Button1->y());
+    QVERIFY(w.ui->Button7->x() > w.ui->Button1->geometry().right());
     // Above the plot: no line runs under them.
-    QVERIFY(w.Button1->geometry().bottom() < f.Plot().top());
-    QCOMPARE(w.Chart1->childAt(w.Button7->geometry().center()), static_cast<QWidget *>(w.Button7));
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QVERIFY(w.ui->Button1->geometry().bottom() < f.Plot().top());
+    QCOMPARE(w.ui->Chart1->childAt(w.ui->Button7->geometry().center()), static_cast<QWidget *>(w.ui->Button7));
+    QTest::mouseClick(w.ui->Button1, Qt::LeftButton);
     QVERIFY(!w.ChartModes().FSplineMode);
     QVERIFY(!f.Chart().Zoomed());
 
     w.ShowFinalTime(24567);
-    QVERIFY(w.pnlResultIndicator->isVisible());
-    QWidget *top = w.Chart1->childAt(w.Chart1->rect().center());
-    QVERIFY(top == w.pnlResultIndicator || w.pnlResultIndicator->isAncestorOf(top));
-    QTest::mousePress(w.lResultIndicator, Qt::LeftButton);
-    QVERIFY(!w.pnlResultIndicator->isVisible());
+    QVERIFY(w.ui->pnlResultIndicator->isVisible());
+    QWidget *top = w.ui->Chart1->childAt(w.ui->Chart1->rect().center());
+    QVERIFY(top == w.ui->pnlResultIndicator || w.ui->pnlResultIndicator->isAncestorOf(top));
+    QTest::mousePress(w.ui->lResultIndicator, Qt::LeftButton);
+    QVERIFY(!w.ui->pnlResultIndicator->isVisible());
 }
 
 QTEST_MAIN(TestChart)

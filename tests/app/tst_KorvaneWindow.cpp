@@ -53,30 +53,31 @@ void TestKorvaneWindow::designedWindow()
     QCOMPARE(w.windowTitle(), QStringLiteral("Откатчик \"Горвик\""));
     QCOMPARE(w.size(), QSize(1081, 592));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label5"))->text(), QStringLiteral("Сессия:"));
-    QCOMPARE(w.btSettings->text(), QStringLiteral("Настройки"));
+    QCOMPARE(w.ui->btSettings->text(), QStringLiteral("Настройки"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Наимен.:"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("След. №:"));
-    QVERIFY(w.findChild<QWidget *>(QStringLiteral("Panel3"))->isAncestorOf(w.btListCommand));
-    QCOMPARE(w.btTime->text(), QStringLiteral("Время"));
-    QVERIFY(w.btTime->isChecked());
-    QCOMPARE(w.btVelo->text(), QStringLiteral("Скорость"));
-    QCOMPARE(w.btAcc->text(), QStringLiteral("Ускор."));
-    QCOMPARE(w.btStart->text(), QStringLiteral("Старт"));
-    QCOMPARE(w.btStop->text(), QStringLiteral("Стоп"));
-    QCOMPARE(w.btConnect->text(), QStringLiteral("Подключиться"));
-    QCOMPARE(w.btState->text(), QStringLiteral("State?"));
-    QCOMPARE(w.chkProbe->text(), QStringLiteral("Замеры"));
-    QCOMPARE(w.Button1->toolTip(), QStringLiteral("Вкл./выкл. сглаживание"));
-    QCOMPARE(w.Button7->toolTip(), QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
-    QCOMPARE(w.btMultiSelect->toolTip(), QStringLiteral("Режим множественного выбора"));
-    QCOMPARE(w.Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
-    QCOMPARE(w.eNum->minimum(), 1);
-    QCOMPARE(w.eNum->value(), 1);
-    QCOMPARE(w.FlowLayoutBottom->height(), 37);
-    QCOMPARE(w.LeftColumn->width(), 96);
-    QCOMPARE(w.RightColumn->width(), 160);
-    QCOMPARE(w.lResultIndicator->font().pointSize(), 96);
-    QVERIFY(w.lResultIndicator->font().bold());
+    QVERIFY(w.findChild<QWidget *>(QStringLiteral("Panel3"))->isAncestorOf(w.ui->btListCommand));
+    QCOMPARE(w.ui->btTime->text(), QStringLiteral("Время"));
+    QVERIFY(w.ui->btTime->isChecked());
+    QCOMPARE(w.ui->btVelo->text(), QStringLiteral("Скорость"));
+    QCOMPARE(w.ui->btAcc->text(), QStringLiteral("Ускор."));
+    QCOMPARE(w.ui->btStart->text(), QStringLiteral("Старт"));
+    QCOMPARE(w.ui->btStop->text(), QStringLiteral("Стоп"));
+    QCOMPARE(w.ui->btConnect->text(), QStringLiteral("Подключиться"));
+    QCOMPARE(w.ui->btState->text(), QStringLiteral("State?"));
+    QCOMPARE(w.ui->chkProbe->text(), QStringLiteral("Замеры"));
+    QCOMPARE(w.ui->Button1->toolTip(), QStringLiteral("Вкл./выкл. сглаживание"));
+    QCOMPARE(w.ui->Button7->toolTip(), QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
+    QCOMPARE(w.ui->btMultiSelect->toolTip(), QStringLiteral("Режим множественного выбора"));
+    QCOMPARE(w.ui->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
+    QCOMPARE(w.ui->eNum->minimum(), 1);
+    QCOMPARE(w.ui->eNum->value(), 1);
+    // Sized for controls of 48 px and large text (tst_Readability).
+    QCOMPARE(w.ui->FlowLayoutBottom->height(), 56);
+    QCOMPARE(w.ui->LeftColumn->width(), 112);
+    QCOMPARE(w.ui->RightColumn->width(), 220);
+    QCOMPARE(w.ui->lResultIndicator->font().pointSize(), 96);
+    QVERIFY(w.ui->lResultIndicator->font().bold());
     QCOMPARE(w.Timer1->interval(), 50);
     QVERIFY(w.Timer1->isActive());
     QCOMPARE(w.tmUpdateForm->interval(), 300);
@@ -87,10 +88,10 @@ void TestKorvaneWindow::designedWindow()
     for (const char *name : {"cbSession", "btSession", "eName", "eNum", "chkDebug", "Chart1", "pnlIndicator",
                              "pnlResultIndicator", "lResultIndicator", "m1", "tw1", "btListCommand", "FlowLayoutTop", "Pie1"})
         QVERIFY2(w.findChild<QWidget *>(QString::fromLatin1(name)), name);
-    QVERIFY(w.chkDebug->isHidden());
-    QVERIFY(w.m1->isHidden());
-    QVERIFY(w.pnlIndicator->isHidden());
-    QVERIFY(w.pnlResultIndicator->isHidden());
+    QVERIFY(w.ui->chkDebug->isHidden());
+    QVERIFY(w.ui->m1->isHidden());
+    QVERIFY(w.ui->pnlIndicator->isHidden());
+    QVERIFY(w.ui->pnlResultIndicator->isHidden());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
@@ -117,15 +118,15 @@ void TestKorvaneWindow::firstStart()
     f.Create();
     QVERIFY(QFileInfo(f.folders.SessionsPath()).isDir()); // made with its parents
     QCOMPARE(f.window->DataPath(), f.folders.SessionsPath());
-    QCOMPARE(f.window->cbSession->count(), 0);
-    QCOMPARE(f.window->cbSession->currentIndex(), -1);
+    QCOMPARE(f.window->ui->cbSession->count(), 0);
+    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
     QVERIFY(QDir(f.folders.SessionsPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // Defaults, then the one-time correction; nothing is written yet.
     const TLSSettings &s = f.window->Settings();
     QCOMPARE(s.ReflectorCount, 5);
     QCOMPARE(s.MinSensorValue, 1);
     QCOMPARE(s.MaxSensorValue, 50);
-    QCOMPARE(f.window->eName->text(), QStringLiteral("Изм_"));
+    QCOMPARE(f.window->ui->eName->text(), QStringLiteral("Изм_"));
     QVERIFY(!QFileInfo::exists(f.folders.SettingsFileName()));
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
@@ -139,7 +140,7 @@ void TestKorvaneWindow::settingsWithoutReflectors()
     QCOMPARE(s.ReflectorCount, 6); // the window's own start-up layout
     for (int i = 0; i < 5; ++i)
         QCOMPARE(s.ReflectorDistances[i], 5.0);
-    QCOMPARE(f.window->eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(f.window->ui->eName->text(), QStringLiteral("Лыжа_"));
 }
 
 void TestKorvaneWindow::sessionsListed()
@@ -149,11 +150,11 @@ void TestKorvaneWindow::sessionsListed()
         QVERIFY(QDir().mkpath(f.folders.SessionsPath() + QLatin1Char('/') + QString::fromUtf8(name)));
     f.Create();
     QStringList items;
-    for (int i = 0; i < f.window->cbSession->count(); ++i)
-        items << f.window->cbSession->itemText(i);
+    for (int i = 0; i < f.window->ui->cbSession->count(); ++i)
+        items << f.window->ui->cbSession->itemText(i);
     items.sort();
     QCOMPARE(items, QStringList({"B", "a", "Трасса 1.5"}));
-    QCOMPARE(f.window->cbSession->currentIndex(), -1); // no session chosen at start
+    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1); // no session chosen at start
 }
 
 void TestKorvaneWindow::unreadableSetting()
@@ -171,9 +172,9 @@ void TestKorvaneWindow::unreadableSetting()
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
     QVERIFY2(f.dialogs.Dialogs[0].message.contains(QStringLiteral("d0")), qPrintable(f.dialogs.Dialogs[0].message));
-    QCOMPARE(w.cbSession->count(), 1);
-    QCOMPARE(w.cbSession->itemText(0), QStringLiteral("Трасса"));
-    QCOMPARE(w.eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(w.ui->cbSession->count(), 1);
+    QCOMPARE(w.ui->cbSession->itemText(0), QStringLiteral("Трасса"));
+    QCOMPARE(w.ui->eName->text(), QStringLiteral("Лыжа_"));
     QCOMPARE(w.Settings().ReflectorCount, 6);
     QCOMPARE(w.Settings().ReflectorDistances[1], 7.5);
     QCOMPARE(w.Settings().MaxSensorValue, 70);
@@ -221,7 +222,7 @@ void TestKorvaneWindow::runBarFollowsAdapter()
     QFETCH(bool, adapter);
     TWindowFixture f;
     f.Create(adapter);
-    QCOMPARE(!f.window->FlowLayoutTop->isHidden(), adapter);
+    QCOMPARE(!f.window->ui->FlowLayoutTop->isHidden(), adapter);
 }
 
 void TestKorvaneWindow::barHeight()
@@ -232,11 +233,11 @@ void TestKorvaneWindow::barHeight()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.FormResize();
-    QCOMPARE(w.FlowLayoutTop->height(), 80); // 4 + 64 + gap 4 + 4 + 4
-    for (QWidget *c : w.FlowLayoutTop->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    QCOMPARE(w.ui->FlowLayoutTop->height(), 80); // 4 + 64 + gap 4 + 4 + 4
+    for (QWidget *c : w.ui->FlowLayoutTop->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         c->hide();
     w.FormResize();
-    QCOMPARE(w.FlowLayoutTop->height(), 0);
+    QCOMPARE(w.ui->FlowLayoutTop->height(), 0);
 }
 
 void TestKorvaneWindow::debugSwitch_data()
@@ -261,23 +262,23 @@ void TestKorvaneWindow::debugSwitch()
     f.Create();
     TfmKorvane &w = *f.window;
     w.show();
-    w.chkProbe->setChecked(true);
+    w.ui->chkProbe->setChecked(true);
     w.tmProbe->start();
     f.played.clear();
     QLabel *label = w.findChild<QLabel *>(QStringLiteral("Label5"));
     for (int i = 0; i < presses; ++i)
         QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(w.DebugTapCounter(), presses);
-    QCOMPARE(!w.m1->isHidden(), visible);
-    QCOMPARE(!w.btState->isHidden(), visible);
-    QCOMPARE(!w.chkProbe->isHidden(), visible);
+    QCOMPARE(!w.ui->m1->isHidden(), visible);
+    QCOMPARE(!w.ui->btState->isHidden(), visible);
+    QCOMPARE(!w.ui->chkProbe->isHidden(), visible);
     QCOMPARE(f.played.count(QStringLiteral("error")), errorSignals);
     if (errorSignals > 0) {
-        QVERIFY(!w.chkProbe->isChecked()); // probe mode off
+        QVERIFY(!w.ui->chkProbe->isChecked()); // probe mode off
         QVERIFY(!w.tmProbe->isActive());
     }
     if (visible) // docked at the right of the chart
-        QCOMPARE(w.m1->geometry().right(), w.Chart1->width() - 1);
+        QCOMPARE(w.ui->m1->geometry().right(), w.ui->Chart1->width() - 1);
 }
 
 void TestKorvaneWindow::quickTapsCount()
@@ -295,7 +296,7 @@ void TestKorvaneWindow::quickTapsCount()
         QTest::mouseRelease(label, Qt::LeftButton);
     }
     QCOMPARE(w.DebugTapCounter(), 10);
-    QVERIFY(!w.m1->isHidden());
+    QVERIFY(!w.ui->m1->isHidden());
     QCOMPARE(f.played.count(QStringLiteral("error")), 1);
 }
 
@@ -310,7 +311,7 @@ void TestKorvaneWindow::debugSwitchReachesConnection()
     for (const bool shown : {true, false, true}) {
         for (int i = 0; i < 10; ++i)
             w.Label5MouseDown();
-        QCOMPARE(!w.m1->isHidden(), shown);
+        QCOMPARE(!w.ui->m1->isHidden(), shown);
         QCOMPARE(f.link->ShowDebugLog, shown);
     }
 }
@@ -324,7 +325,7 @@ void TestKorvaneWindow::dragStrip()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QPoint start = w.pos();
     const QSize size = w.size();
-    QWidget *strip = w.FlowLayoutBottom;
+    QWidget *strip = w.ui->FlowLayoutBottom;
     const QPoint at(strip->width() - 20, 10); // a free spot of the strip
     QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(strip, &press);
@@ -379,14 +380,14 @@ void TestKorvaneWindow::resultIndicator()
     f.Create();
     TfmKorvane &w = *f.window;
     w.show();
-    w.Chart1->setMinimumSize(825, 475);
-    w.Chart1->setMaximumSize(825, 475);
+    w.ui->Chart1->setMinimumSize(825, 475);
+    w.ui->Chart1->setMaximumSize(825, 475);
     w.resize(1300, 800);
-    QTRY_COMPARE(w.Chart1->size(), QSize(825, 475));
+    QTRY_COMPARE(w.ui->Chart1->size(), QSize(825, 475));
     w.ShowFinalTime(timeMs);
-    QCOMPARE(w.lResultIndicator->text(), text);
-    QCOMPARE(w.pnlResultIndicator->geometry(), QRect(0, -171, 817, 817));
-    QVERIFY(!w.pnlResultIndicator->isHidden());
+    QCOMPARE(w.ui->lResultIndicator->text(), text);
+    QCOMPARE(w.ui->pnlResultIndicator->geometry(), QRect(0, -171, 817, 817));
+    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
     QVERIFY(w.tmResultDisplay->isActive());
 }
 
@@ -409,17 +410,17 @@ void TestKorvaneWindow::resultIndicatorDismissed()
     w.ShowFinalTime(6000);
     QWidget *t = w.findChild<QWidget *>(target);
     QTest::mousePress(t, Qt::MouseButton(button), Qt::NoModifier, QPoint(2, 2));
-    QVERIFY(w.pnlResultIndicator->isHidden());
+    QVERIFY(w.ui->pnlResultIndicator->isHidden());
     QVERIFY(w.tmResultDisplay->isActive()); // a press does not stop the timer
     w.tmResultDisplayTimer();
     QVERIFY(!w.tmResultDisplay->isActive());
-    QVERIFY(w.pnlResultIndicator->isHidden());
+    QVERIFY(w.ui->pnlResultIndicator->isHidden());
     // Shown again without changing text or place.
-    const QRect g = w.pnlResultIndicator->geometry();
+    const QRect g = w.ui->pnlResultIndicator->geometry();
     w.ShowResultIndicator();
-    QVERIFY(!w.pnlResultIndicator->isHidden());
-    QCOMPARE(w.pnlResultIndicator->geometry(), g);
-    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("6.00 с"));
+    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
+    QCOMPARE(w.ui->pnlResultIndicator->geometry(), g);
+    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
     QVERIFY(w.tmResultDisplay->isActive());
 }
 
@@ -432,7 +433,7 @@ void TestKorvaneWindow::resultTimerNotRestarted()
     const int id = w.tmResultDisplay->timerId();
     w.ShowFinalTime(2000);
     QCOMPARE(w.tmResultDisplay->timerId(), id); // still the first interval
-    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("2.00 с"));
+    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("2.00 с"));
 }
 
 QTEST_MAIN(TestKorvaneWindow)

@@ -7,6 +7,7 @@
 #include "dialogs/dlgInputFm.h"
 #include "storage/LSResult.h"
 #include "view/TreeNode.h"
+#include "ui_dlgInputFm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,8 +60,8 @@ struct TListFixture : TWindowFixture
     QStringList TreeNames() const
     {
         QStringList names;
-        for (int i = 0; i < window->tw1->topLevelItemCount(); ++i)
-            names << ResultTreeItem(window->tw1, i)->NameText();
+        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
+            names << ResultTreeItem(window->ui->tw1, i)->NameText();
         return names;
     }
 
@@ -90,10 +91,10 @@ struct TListFixture : TWindowFixture
     void Mark(const QStringList &ANames)
     {
         if (!window->ListMultiselect())
-            QTest::mousePress(window->btMultiSelect, Qt::LeftButton);
+            QTest::mousePress(window->ui->btMultiSelect, Qt::LeftButton);
         QVERIFY(window->ListMultiselect());
-        for (int i = 0; i < window->tw1->topLevelItemCount(); ++i) {
-            TResultTreeItem *item = ResultTreeItem(window->tw1, i);
+        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i) {
+            TResultTreeItem *item = ResultTreeItem(window->ui->tw1, i);
             if (ANames.contains(item->NameText()))
                 item->SetIsMultiSelected(true);
         }
@@ -114,12 +115,12 @@ struct TListFixture : TWindowFixture
     {
         TfmDlgInput *dlg = Dialog();
         QVERIFY(dlg);
-        dlg->eString->setText(AName);
-        dlg->chkBool->setChecked(ADelete);
+        dlg->ui->eString->setText(AName);
+        dlg->ui->chkBool->setChecked(ADelete);
         if (AResult == mrOk)
-            dlg->btOk->click();
+            dlg->ui->btOk->click();
         else
-            dlg->btCancel->click();
+            dlg->ui->btCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Dialog());
     }
@@ -168,20 +169,20 @@ void TestListActions::sortButton()
 {
     TListFixture f;
     f.Open({{"b", {3000}}, {"B", {1000}}, {"Яблоко", {2500}}, {"ёж", {1500}}, {"abc", {2000}}, {"Ёж", {500}}});
-    QCOMPARE(f.window->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
+    QCOMPARE(f.window->ui->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
     QCOMPARE(f.window->SortMode(), TLSSortMode::smByName);
     const QStringList loaded = f.Loaded();
 
     // The button reacts as it goes down, before it is released.
-    QTest::mousePress(f.window->Button2, Qt::LeftButton);
+    QTest::mousePress(f.window->ui->Button2, Qt::LeftButton);
     QCOMPARE(f.window->SortMode(), TLSSortMode::smByFinalTime);
     const QStringList byTime({"Ёж", "B", "ёж", "abc", "Яблоко", "b"});
     QCOMPARE(f.Loaded(), byTime);
     QCOMPARE(f.TreeNames(), byTime);
-    QTest::mouseRelease(f.window->Button2, Qt::LeftButton);
+    QTest::mouseRelease(f.window->ui->Button2, Qt::LeftButton);
     QCOMPARE(f.Loaded(), byTime);
 
-    QTest::mouseClick(f.window->Button2, Qt::LeftButton);
+    QTest::mouseClick(f.window->ui->Button2, Qt::LeftButton);
     QCOMPARE(f.window->SortMode(), TLSSortMode::smByName);
     // By code unit: Latin capitals, small letters, then Ё, Я, ё.
     const QStringList byName({"B", "abc", "b", "Ёж", "Яблоко", "ёж"});
@@ -201,8 +202,8 @@ void TestListActions::sortKeepsMultiSelectMode()
     f.window->Button2MouseDown();
     QCOMPARE(f.TreeNames(), QStringList({"B", "A"}));
     QVERIFY(f.window->ListMultiselect());
-    for (int i = 0; i < f.window->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(f.window->tw1, i)->MultiSelectMode());
+    for (int i = 0; i < f.window->ui->tw1->topLevelItemCount(); ++i)
+        QVERIFY(ResultTreeItem(f.window->ui->tw1, i)->MultiSelectMode());
 }
 
 void TestListActions::average_data()
@@ -237,22 +238,22 @@ void TestListActions::average()
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark(marked);
 
-    f.window->mListGroup->trigger();
+    f.window->ui->mListGroup->trigger();
     TfmDlgInput *dlg = f.Dialog();
     QVERIFY(dlg);
     QCOMPARE(dlg->Caption(), QStringLiteral("Усреднить результат"));
-    QCOMPARE(dlg->lString->text(), QStringLiteral("Новое название"));
-    QCOMPARE(dlg->eString->text(), defaultName);
-    QCOMPARE(dlg->chkBool->text(), QStringLiteral("Удалить исходные"));
-    QVERIFY(dlg->chkBool->isChecked());
-    QVERIFY(!dlg->flColor->isVisibleTo(dlg));
+    QCOMPARE(dlg->ui->lString->text(), QStringLiteral("Новое название"));
+    QCOMPARE(dlg->ui->eString->text(), defaultName);
+    QCOMPARE(dlg->ui->chkBool->text(), QStringLiteral("Удалить исходные"));
+    QVERIFY(dlg->ui->chkBool->isChecked());
+    QVERIFY(!dlg->ui->flColor->isVisibleTo(dlg));
     f.Answer(name, deleteSources);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     const QString avgName = name.isEmpty() ? defaultName : name;
     QCOMPARE(f.Loaded(), list);
     QCOMPARE(f.TreeNames(), list);
-    QCOMPARE(f.window->tw1->currentItem(), f.window->tw1->topLevelItem(position));
+    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(position));
     QVERIFY(!f.window->ListMultiselect());
     QVERIFY(f.window->GetMultiSelectedItems().isEmpty());
 
@@ -267,7 +268,7 @@ void TestListActions::average()
         if (const TLSResult *src = f.Find(s)) {
             QVERIFY(!src->Active); // hidden
             QVERIFY(avg->Color != src->Color);
-            QVERIFY(!ResultTreeItem(f.window->tw1, int(f.Loaded().indexOf(s)))->IndicatorChecked());
+            QVERIFY(!ResultTreeItem(f.window->ui->tw1, int(f.Loaded().indexOf(s)))->IndicatorChecked());
         }
 
     // On disk: the new file, and the sources deleted or untouched.
@@ -311,7 +312,7 @@ void TestListActions::oneMarkedRun()
     f.Open({{run, {1234.5}}});
     f.Mark({run});
     f.window->DoGroupAction();
-    QCOMPARE(f.Dialog()->eString->text(), QString()); // one run: no proposal
+    QCOMPARE(f.Dialog()->ui->eString->text(), QString()); // one run: no proposal
     f.Answer(QString(), false);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());
@@ -333,7 +334,7 @@ void TestListActions::averageTwiceGetsNewNames()
     WriteAll(f.FileOf(QStringLiteral("AM_1")), "[Header]\r\nReflectorCount=2\r\n[ReflectorTimes]\r\nt0=x\r\n");
     for (int pass = 0; pass < 2; ++pass) {
         f.Mark({"A"});
-        f.window->mListGroup->trigger();
+        f.window->ui->mListGroup->trigger();
         f.Answer(QString(), false);
     }
     QCOMPARE(f.Loaded(), QStringList({"AM", "AM_2", "A", "B"}));
@@ -356,7 +357,7 @@ void TestListActions::differentLayouts()
     for (const QStringList &marked : {QStringList({"A", "B"}), QStringList({"A", "C"}), QStringList({"A", "B", "C"})}) {
         f.dialogs.Dialogs.clear();
         f.Mark(marked);
-        f.window->mListGroup->trigger();
+        f.window->ui->mListGroup->trigger();
         f.Answer(QStringLiteral("Среднее"), true);
         QCOMPARE(f.dialogs.Messages(), QStringList({"Нельзя объединить измерения с разными конфигурациями рефлекторов"}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
@@ -393,7 +394,7 @@ void TestListActions::refusedName()
     f.Open({{"A", {1000}}, {"B", {2000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    f.window->mListGroup->trigger();
+    f.window->ui->mListGroup->trigger();
     f.Answer(name, true, result);
     QCOMPARE(f.dialogs.Messages(), message.isEmpty() ? QStringList() : QStringList({message}));
     QVERIFY(!f.Dialog()); // not asked again
@@ -406,8 +407,8 @@ void TestListActions::outsideMultiSelect()
 {
     TListFixture f;
     f.Open({{"A", {1000}}, {"B", {2000}}});
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(0));
-    f.window->mListGroup->trigger();
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
+    f.window->ui->mListGroup->trigger();
     QVERIFY(!f.Dialog());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A", "B"}));
@@ -420,7 +421,7 @@ void TestListActions::failedWriteLosesNothing()
     f.Open({{"A", {1000}}, {"B", {2000}}, {"C", {3000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    f.window->mListGroup->trigger();
+    f.window->ui->mListGroup->trigger();
     // The session folder is gone (a removed card) and a file stands in its
     // place, so the new measurement cannot be written.
     const QString folder = f.SessionFolder(kSession);
@@ -438,13 +439,13 @@ void TestListActions::failedWriteLosesNothing()
     QCOMPARE(f.TreeNames(), QStringList({"A", "B", "C"}));
     for (const auto &r : f.window->SerList())
         QVERIFY(r->Active);
-    for (int i = 0; i < f.window->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(f.window->tw1, i)->IndicatorChecked());
+    for (int i = 0; i < f.window->ui->tw1->topLevelItemCount(); ++i)
+        QVERIFY(ResultTreeItem(f.window->ui->tw1, i)->IndicatorChecked());
     QVERIFY(f.window->ListMultiselect());
     QCOMPARE(f.MarkedNames(), QStringList({"A", "B"}));
 
     // Once the folder is back the same average goes through.
-    f.window->mListGroup->trigger();
+    f.window->ui->mListGroup->trigger();
     f.Answer(QStringLiteral("Среднее"), true);
     QCOMPARE(f.Loaded(), QStringList({"Среднее", "C"}));
     QCOMPARE(f.Reload(QStringLiteral("Среднее"))->FinalTimeMs, 1500.0);
@@ -455,7 +456,7 @@ void TestListActions::nothingMarked()
     TListFixture f;
     f.Open({{"A", {1000}}});
     f.Mark({});
-    f.window->mListGroup->trigger();
+    f.window->ui->mListGroup->trigger();
     f.Answer(QStringLiteral("Среднее"), true);
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A"}));

@@ -78,23 +78,23 @@ void TestRunController::updateFormFollowsLink()
     TWindowFixture f;
     f.Create();
     TfmKorvane &w = *f.window;
-    QVERIFY(!w.btConnect->isHidden());
-    QVERIFY(w.btStart->isHidden());
-    QVERIFY(w.btStop->isHidden());
-    QCOMPARE(w.FlowLayoutTopLayout->indexOf(w.btConnect), 0);
+    QVERIFY(!w.ui->btConnect->isHidden());
+    QVERIFY(w.ui->btStart->isHidden());
+    QVERIFY(w.ui->btStop->isHidden());
+    QCOMPARE(w.ui->FlowLayoutTopLayout->indexOf(w.ui->btConnect), 0);
 
     f.ConnectAndSettle();
     QVERIFY(w.IsBTConnectionActive());
     w.UpdateForm();
-    QVERIFY(w.btConnect->isHidden());
-    QVERIFY(!w.btStart->isHidden());
-    QVERIFY(!w.btStop->isHidden());
+    QVERIFY(w.ui->btConnect->isHidden());
+    QVERIFY(!w.ui->btStart->isHidden());
+    QVERIFY(!w.ui->btStop->isHidden());
 
     f.link->Disconnect();
     QVERIFY(!w.IsBTConnectionActive());
-    QVERIFY(!w.btConnect->isHidden()); // the disconnect refreshes at once
-    QVERIFY(w.btStart->isHidden());
-    QCOMPARE(w.FlowLayoutTopLayout->indexOf(w.btConnect), 0);
+    QVERIFY(!w.ui->btConnect->isHidden()); // the disconnect refreshes at once
+    QVERIFY(w.ui->btStart->isHidden());
+    QCOMPARE(w.ui->FlowLayoutTopLayout->indexOf(w.ui->btConnect), 0);
 }
 
 void TestRunController::newConnectionSendsOneStop()
@@ -133,10 +133,10 @@ void TestRunController::startSendsStartCommand()
     TfmKorvane &w = *f.window;
     QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
     QVERIFY(!w.TimeMeter().Paused());
-    QVERIFY(!w.cbSession->isEnabled());
-    QVERIFY(!w.eName->isEnabled());
-    QVERIFY(!w.btSession->isEnabled());
-    QVERIFY(!w.pnlIndicator->isHidden());
+    QVERIFY(!w.ui->cbSession->isEnabled());
+    QVERIFY(!w.ui->eName->isEnabled());
+    QVERIFY(!w.ui->btSession->isEnabled());
+    QVERIFY(!w.ui->pnlIndicator->isHidden());
     QCOMPARE(w.Indicator().Circles().size(), 5);
     QVERIFY(w.Run().currRes);
     QCOMPARE(w.Run().currRes->ReflectorCount, 5);
@@ -188,7 +188,7 @@ void TestRunController::deviceButton()
     if (armed) {
         QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
         QCOMPARE(f.window->Mode(), TLSMode::lsmIdle);
-        QVERIFY(f.window->cbSession->isEnabled());
+        QVERIFY(f.window->ui->cbSession->isEnabled());
         QVERIFY(QDir(f.SessionFolder(QStringLiteral("S"))).entryList(QDir::Files).isEmpty()); // nothing stored
     } else {
         QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
@@ -213,15 +213,15 @@ void TestRunController::lastReflectorFinishesRun()
     TfmKorvane &w = *f.window;
     QVERIFY(w.Run().FNeedStop);
     QVERIFY(w.Run().FMeasureSuccesful);
-    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("6.00 с"));
-    QVERIFY(!w.pnlResultIndicator->isHidden());
+    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
+    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
     const auto &circles = w.Indicator().Circles();
     QCOMPARE(circles.size(), 6);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(circles[k].Fill, 0xFFFFFFFFu);
     QCOMPARE(circles[5].Fill, 0xFF32CD32u);
-    QCOMPARE(w.pnlIndicator->Circles().size(), 6); // painted from the model
-    QCOMPARE(w.pnlIndicator->Circles()[5].fill, QColor(0x32, 0xCD, 0x32));
+    QCOMPARE(w.ui->pnlIndicator->Circles().size(), 6); // painted from the model
+    QCOMPARE(w.ui->pnlIndicator->Circles()[5].fill, QColor(0x32, 0xCD, 0x32));
     const quint32 finishedAt = f.clock.TickMs();
     QVERIFY(f.link->Air.isEmpty()); // "STOP" is queued, not sent
 
@@ -229,7 +229,7 @@ void TestRunController::lastReflectorFinishesRun()
     QVERIFY(f.link->Air.isEmpty()); // no second "STOP" from the stop itself
     QCOMPARE(w.Mode(), TLSMode::lsmIdle);
     QVERIFY(!w.Run().FMeasureSuccesful); // cleared by the finish
-    QVERIFY(w.pnlIndicator->isHidden());
+    QVERIFY(w.ui->pnlIndicator->isHidden());
 
     QVERIFY(f.link->CommandTimer().Tick());
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
@@ -259,7 +259,7 @@ void TestRunController::deviceButtonWhileStartIsSent()
     w.Timer1Timer();
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000", "STOP"}));
     QCOMPARE(w.Mode(), TLSMode::lsmIdle);
-    QVERIFY(w.cbSession->isEnabled());
+    QVERIFY(w.ui->cbSession->isEnabled());
 }
 
 void TestRunController::timersWaitForTheSend_data()
@@ -282,7 +282,7 @@ void TestRunController::timersWaitForTheSend()
     TConnectedWindow f;
     f.Setup();
     TfmKorvane &w = *f.window;
-    w.chkProbe->setChecked(timer == QLatin1String("tmProbe"));
+    w.ui->chkProbe->setChecked(timer == QLatin1String("tmProbe"));
     bool ticked = false;
     f.clock.OnSleep = [&](int) {
         if (ticked)
@@ -373,7 +373,7 @@ void TestRunController::settingsCountChangedWhileArmed()
     QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
     f.Notify("7000,1,2\r\n");
     QCOMPARE(w.Mode(), TLSMode::lsmIdle);
-    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("6.00 с"));
+    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
     w.Timer1Timer();
 
     TLSResult saved;
@@ -429,7 +429,7 @@ void TestRunController::startRefused()
     f.ConnectAndSettle();
     f.link->Air.clear();
     f.played.clear();
-    f.window->eName->setText(name);
+    f.window->ui->eName->setText(name);
     f.window->btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({message}));
@@ -449,12 +449,12 @@ void TestRunController::startFailsInsideGuard()
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({"Запись не удалась"}));
     QCOMPARE(w.Mode(), TLSMode::lsmIdle); // not armed
-    QVERIFY(w.pnlIndicator->isHidden());
-    QVERIFY(w.pnlResultIndicator->isHidden());
-    QVERIFY(!w.cbSession->isEnabled()); // stays disabled until the next stop or start
+    QVERIFY(w.ui->pnlIndicator->isHidden());
+    QVERIFY(w.ui->pnlResultIndicator->isHidden());
+    QVERIFY(!w.ui->cbSession->isEnabled()); // stays disabled until the next stop or start
     f.link->FailWrites = false;
     w.btStopClick();
-    QVERIFY(w.cbSession->isEnabled());
+    QVERIFY(w.ui->cbSession->isEnabled());
 }
 
 void TestRunController::lostLinkStopsRun()
@@ -469,8 +469,8 @@ void TestRunController::lostLinkStopsRun()
     QCOMPARE(f.played, QStringList({"error"}));
     QCOMPARE(w.Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty()); // no "STOP" on a lost link
-    QVERIFY(w.cbSession->isEnabled());
-    QVERIFY(!w.btConnect->isHidden());
+    QVERIFY(w.ui->cbSession->isEnabled());
+    QVERIFY(!w.ui->btConnect->isHidden());
     QCOMPARE(w.AsyncUpdateCounter(), 10);
 }
 
@@ -493,24 +493,24 @@ void TestRunController::probeMode()
     TConnectedWindow f;
     f.Setup();
     TfmKorvane &w = *f.window;
-    w.chkProbe->setChecked(true);
+    w.ui->chkProbe->setChecked(true);
     QVERIFY(w.tmProbe->isActive());
-    QVERIFY(!w.pnlResultIndicator->isHidden());
-    QVERIFY(w.lResultIndicator->text().isEmpty());
+    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
+    QVERIFY(w.ui->lResultIndicator->text().isEmpty());
     w.tmProbeTimer();
     QCOMPARE(f.link->Commands(), QStringList({"PROBE"}));
     f.Notify("100,1,1234.5\r\n");
-    QCOMPARE(w.lResultIndicator->text(), QStringLiteral("1234.5"));
+    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("1234.5"));
     QCOMPARE(w.Mode(), TLSMode::lsmIdle); // shown, not timed
-    w.chkProbe->setChecked(false);
+    w.ui->chkProbe->setChecked(false);
     QVERIFY(!w.tmProbe->isActive());
-    QVERIFY(w.pnlResultIndicator->isHidden());
+    QVERIFY(w.ui->pnlResultIndicator->isHidden());
 
     // Without a link a probe tick opens the connection procedure.
     TWindowFixture g;
     g.connectOnExecute = false;
     g.Create();
-    g.window->chkProbe->setChecked(true);
+    g.window->ui->chkProbe->setChecked(true);
     g.window->tmProbeTimer();
     QVERIFY(g.link);
     QCOMPARE(g.link->ExecuteCount, 1);
@@ -531,7 +531,7 @@ void TestRunController::dataLinesReachDebugLog()
     f.Setup();
     f.Notify("#STATE:OK\r\n");
     f.Notify("100,1,2\r\n");
-    QCOMPARE(f.window->m1->toPlainText(), QStringLiteral("#STATE:OK\n100,1,2\nData"));
+    QCOMPARE(f.window->ui->m1->toPlainText(), QStringLiteral("#STATE:OK\n100,1,2\nData"));
     f.Notify("#ERR:overheat\r\n");
     QCOMPARE(f.dialogs.Messages(), QStringList({"Ошибка откатчика: \r\n#ERR:overheat"}));
 }

@@ -38,7 +38,7 @@ void TestSaveFailures::finishedRunOnFullDisk()
     QCOMPARE(w.SerList().size(), size_t(1));
     QCOMPARE(w.SerList().front()->Descr, QStringLiteral("Изм_01"));
     QCOMPARE(w.SerList().front()->FinalTimeMs, 2800.0);
-    QCOMPARE(w.tw1->topLevelItemCount(), 1);
+    QCOMPARE(w.ui->tw1->topLevelItemCount(), 1);
     QCOMPARE(f.dialogs.Dialogs.size(), dialogsBefore + 1);
     const TFakeDialogService::TDialog &told = f.dialogs.Dialogs.last();
     QCOMPARE(told.type, TMsgDlgType::mtError);

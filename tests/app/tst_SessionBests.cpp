@@ -91,14 +91,14 @@ void TestSessionBests::followDeletion()
     f.Setup();
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
     f.Run({20000, 21400, 22800, 23900, 25100, 26100});
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(1));
-    f.window->mListDel->trigger();
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(1));
+    f.window->ui->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.window->SerList().size(), std::size_t(1));
     QCOMPARE(f.Bests({1.5, 1.3, 1.2, 1.1, 0.9}, {1.5, 2.8, 4.0, 5.1, 6.0}), QString());
 
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(0));
-    f.window->mListDel->trigger();
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
+    f.window->ui->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QVERIFY(f.window->SerList().empty());
     QVERIFY(f.window->ReflectorStat().empty());

@@ -6,6 +6,7 @@
 #include "dialogs/ColorComboBox.h"
 #include "storage/LSResult.h"
 #include "view/TreeNode.h"
+#include "ui_dlgInputFm.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -46,8 +47,8 @@ struct TSessionsFixture : TWindowFixture
     QStringList Sessions() const
     {
         QStringList names;
-        for (int i = 0; i < window->cbSession->count(); ++i)
-            names << window->cbSession->itemText(i);
+        for (int i = 0; i < window->ui->cbSession->count(); ++i)
+            names << window->ui->cbSession->itemText(i);
         names.sort();
         return names;
     }
@@ -68,20 +69,20 @@ struct TSessionsFixture : TWindowFixture
     {
         auto *dlg = window->findChild<TfmDlgInput *>();
         QVERIFY(dlg);
-        dlg->eString->setText(AText);
+        dlg->ui->eString->setText(AText);
         if (AColor)
-            dlg->cbColor->SetColor(*AColor);
+            dlg->ui->cbColor->SetColor(*AColor);
         if (AResult == mrOk)
-            dlg->btOk->click();
+            dlg->ui->btOk->click();
         else
-            dlg->btCancel->click();
+            dlg->ui->btCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString InputDefault() const
     {
         auto *dlg = window->findChild<TfmDlgInput *>();
-        return dlg ? dlg->eString->text() : QStringLiteral("<no dialog>");
+        return dlg ? dlg->ui->eString->text() : QStringLiteral("<no dialog>");
     }
 };
 
@@ -123,7 +124,7 @@ void TestSessions::sessionAcrossRestart()
 {
     TSessionsFixture f;
     f.Create();
-    f.window->mSessAdd->trigger();
+    f.window->ui->mSessAdd->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].isInput);
     QCOMPARE(f.dialogs.Dialogs[0].message, QStringLiteral("Наименование сессии"));
@@ -132,7 +133,7 @@ void TestSessions::sessionAcrossRestart()
     QCOMPARE(f.window->CurrentSession(), QStringLiteral("Трасса 1.5"));
     f.FinishRun(2345);
     QCOMPARE(f.Files(QStringLiteral("Трасса 1.5")), QStringList({"Изм_01.strc"}));
-    QCOMPARE(f.window->eNum->value(), 2);
+    QCOMPARE(f.window->ui->eNum->value(), 2);
 
     f.window.reset();
     f.Create();
@@ -141,7 +142,7 @@ void TestSessions::sessionAcrossRestart()
     f.SelectSession(QStringLiteral("Трасса 1.5"));
     QCOMPARE(f.Loaded(), QStringList({"Изм_01"}));
     QCOMPARE(f.window->SerList()[0]->FinalTimeMs, 2345.0);
-    QCOMPARE(f.window->tw1->topLevelItemCount(), 1);
+    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 1);
 }
 
 void TestSessions::loadOrderAndNames()
@@ -173,12 +174,12 @@ void TestSessions::unreadableFilesSkipped()
     f.Create();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A", "C"}));
-    QCOMPARE(f.window->tw1->topLevelItemCount(), 2);
+    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 2);
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].message.contains(QStringLiteral("B.strc")));
     // The unreadable file's name is not given to a new run.
-    f.window->eName->setText(QStringLiteral("B"));
-    f.window->eNum->setValue(1);
+    f.window->ui->eName->setText(QStringLiteral("B"));
+    f.window->ui->eNum->setValue(1);
     QVERIFY(!f.window->CheckNewResultName(QStringLiteral("B"), false));
 }
 
@@ -214,7 +215,7 @@ void TestSessions::newSessionNames()
         QCOMPARE(f.dialogs.Messages().last(), message);
         QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
         QCOMPARE(f.Sessions(), QStringList({"S"}));
-        QCOMPARE(f.window->cbSession->currentIndex(), -1);
+        QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
     }
 }
 
@@ -225,7 +226,7 @@ void TestSessions::newSessionCancelled()
     f.window->DoSessionAddAction();
     f.dialogs.CloseLast(mrCancel, QStringLiteral("X"));
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("X"))));
-    QCOMPARE(f.window->cbSession->count(), 0);
+    QCOMPARE(f.window->ui->cbSession->count(), 0);
 }
 
 void TestSessions::renameSession_data()
@@ -251,7 +252,7 @@ void TestSessions::renameSession()
     f.WriteResult(QStringLiteral("abc"), QStringLiteral("Изм_01"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("abc"));
-    f.window->mSessEdit->trigger();
+    f.window->ui->mSessEdit->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("abc"));
     f.AnswerInput(newName, mrOk);
     QCOMPARE(f.Sessions(), sessions);
@@ -288,12 +289,12 @@ void TestSessions::copySession()
     f.WriteResult(QStringLiteral("T"), QStringLiteral("B"), 2);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->mSessCopy->trigger();
+    f.window->ui->mSessCopy->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("S_"));
     f.AnswerInput(newName, mrOk);
     QCOMPARE(f.window->CurrentSession(), selected);
     QCOMPARE(f.Loaded(), loaded);
-    QCOMPARE(f.window->tw1->topLevelItemCount(), loaded.size());
+    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), loaded.size());
     if (newName == QLatin1String("S_"))
         QCOMPARE(f.Files(QStringLiteral("S_")), QStringList({"A.strc"}));
     QCOMPARE(f.Files(QStringLiteral("T")), QStringList({"B.strc"})); // nothing copied over it
@@ -308,18 +309,18 @@ void TestSessions::deleteSession()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->mSessDel->trigger();
+    f.window->ui->mSessDel->trigger();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"S\"?"}));
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtConfirmation);
     QCOMPARE(f.dialogs.Dialogs[0].buttons, TMsgDlgButtons::mbOKCancel);
     f.dialogs.CloseLast(mrCancel);
     QVERIFY(QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
-    f.window->mSessDel->trigger();
+    f.window->ui->mSessDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
     QCOMPARE(f.Sessions(), QStringList({"T"}));
-    QCOMPARE(f.window->cbSession->currentIndex(), -1);
-    QCOMPARE(f.window->tw1->topLevelItemCount(), 0);
+    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
+    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 0);
     QVERIFY(f.window->SerList().empty());
 }
 
@@ -334,11 +335,11 @@ void TestSessions::runsNeedASession()
     TfmKorvane &w = *f.window;
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A"}));
-    w.mSessCopy->trigger();
+    w.ui->mSessCopy->trigger();
     f.AnswerInput(QStringLiteral("S?"), mrOk);
     QCOMPARE(w.CurrentSession(), QString());
     QVERIFY(w.SerList().empty());
-    QCOMPARE(w.tw1->topLevelItemCount(), 0);
+    QCOMPARE(w.ui->tw1->topLevelItemCount(), 0);
 
     f.dialogs.Dialogs.clear();
     TLSResult r;
@@ -393,23 +394,23 @@ void TestSessions::numbering()
         f.WriteResult(QStringLiteral("S"), n, 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->eName->setText(base);
-    f.window->eNum->setValue(number);
+    f.window->ui->eName->setText(base);
+    f.window->ui->eNum->setValue(number);
     f.FinishRun(1500);
     QVERIFY(f.Files(QStringLiteral("S")).contains(saved + QStringLiteral(".strc")));
-    QCOMPARE(f.window->eNum->value(), nextNumber);
+    QCOMPARE(f.window->ui->eNum->value(), nextNumber);
     QCOMPARE(f.Loaded().last(), saved);
     QVERIFY(f.window->SerList().back()->Active);
     QVERIFY(!f.window->Run().FMeasureSuccesful);
-    QCOMPARE(f.window->tw1->currentItem(), f.window->tw1->topLevelItem(f.window->tw1->topLevelItemCount() - 1));
+    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(f.window->ui->tw1->topLevelItemCount() - 1));
     if (message.isEmpty()) {
         QVERIFY(f.dialogs.Dialogs.isEmpty());
     } else {
         QCOMPARE(f.dialogs.Messages(), QStringList({message}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtInformation);
-        QVERIFY(f.window->pnlResultIndicator->isHidden());
+        QVERIFY(f.window->ui->pnlResultIndicator->isHidden());
         f.dialogs.CloseLast(mrOk);
-        QVERIFY(!f.window->pnlResultIndicator->isHidden()); // shown once the notice is closed
+        QVERIFY(!f.window->ui->pnlResultIndicator->isHidden()); // shown once the notice is closed
         QVERIFY(f.window->tmResultDisplay->isActive());
     }
     TLSResult back;
@@ -425,13 +426,13 @@ void TestSessions::numberAtMaximum()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_100000000"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->eNum->setValue(100000000);
+    f.window->ui->eNum->setValue(100000000);
     f.FinishRun(1500);
     // Not lost and not written over the other run.
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_100000000.strc", "Изм_100000000_1.strc"}));
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Messages()[0].contains(QStringLiteral("Изм_100000000_1")));
-    QCOMPARE(f.window->eNum->value(), 100000000);
+    QCOMPARE(f.window->ui->eNum->value(), 100000000);
 }
 
 void TestSessions::stoppedRunWritesNothing()
@@ -444,7 +445,7 @@ void TestSessions::stoppedRunWritesNothing()
     f.window->Run().FMeasureSuccesful = false;
     f.window->DoFinish();
     QVERIFY(f.Files(QStringLiteral("S")).isEmpty());
-    QCOMPARE(f.window->eNum->value(), 1);
+    QCOMPARE(f.window->ui->eNum->value(), 1);
     QVERIFY(f.window->SerList().empty());
 }
 
@@ -453,7 +454,7 @@ void TestSessions::nameFieldStoresBaseName()
     TSessionsFixture f;
     f.Create();
     QVERIFY(!QFileInfo::exists(f.folders.SettingsFileName()));
-    f.window->eName->setText(QStringLiteral("Прогон_"));
+    f.window->ui->eName->setText(QStringLiteral("Прогон_"));
     f.window->eNameExit();
     TLSSettings s(f.folders.SettingsFileName());
     s.Load();
@@ -485,8 +486,8 @@ void TestSessions::editMeasurement()
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"other", "test01"}));
     f.window->SerList()[1]->Active = false; // a hidden run is shown again
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(1));
-    f.window->mListEdit->trigger();
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(1));
+    f.window->ui->mListEdit->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("test01"));
     TAlphaColor c = color;
     f.AnswerInput(newName, mrOk, &c);
@@ -495,7 +496,7 @@ void TestSessions::editMeasurement()
     std::sort(onDisk.begin(), onDisk.end());
     QCOMPARE(onDisk, files);
     QCOMPARE(f.Loaded(), QStringList({"other", newName}));
-    QCOMPARE(f.window->tw1->currentItem(), f.window->tw1->topLevelItem(1));
+    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(1));
     const TLSResult &edited = *f.window->SerList()[1];
     QCOMPARE(edited.Color, color);
     QVERIFY(edited.Active);
@@ -529,7 +530,7 @@ void TestSessions::editRefused()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_02"), 2);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(0));
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
     f.window->DoEditAction();
     f.AnswerInput(newName, result);
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_01.strc", "Изм_02.strc"}));
@@ -559,8 +560,8 @@ void TestSessions::deleteMeasurement()
         f.WriteResult(QStringLiteral("S"), n, 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(selected));
-    f.window->mListDel->trigger();
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(selected));
+    f.window->ui->mListDel->trigger();
     QCOMPARE(f.dialogs.Messages(), QStringList({QStringLiteral("Удалить \"%1\"?").arg(names[selected])}));
     f.dialogs.CloseLast(mrOk);
     QStringList left = names;
@@ -570,11 +571,11 @@ void TestSessions::deleteMeasurement()
     for (const QString &n : left)
         files << n + QStringLiteral(".strc");
     QCOMPARE(f.Files(QStringLiteral("S")), files);
-    QCOMPARE(f.window->tw1->topLevelItemCount(), left.size());
+    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), left.size());
     if (selectedAfter < 0)
-        QVERIFY(!f.window->tw1->currentItem());
+        QVERIFY(!f.window->ui->tw1->currentItem());
     else
-        QCOMPARE(f.window->tw1->currentItem(), f.window->tw1->topLevelItem(selectedAfter));
+        QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(selectedAfter));
 }
 
 void TestSessions::multiSelectMode()
@@ -588,19 +589,19 @@ void TestSessions::multiSelectMode()
     QVERIFY(!f.window->ListMultiselect());
     f.window->btMultiSelectMouseDown();
     QVERIFY(f.window->ListMultiselect());
-    QVERIFY(f.window->btMultiSelect->styleSheet().contains(QStringLiteral("#FFFFFF")));
-    auto *item = ResultTreeItem(f.window->tw1, 1);
+    QVERIFY(f.window->ui->btMultiSelect->styleSheet().contains(QStringLiteral("#FFFFFF")));
+    auto *item = ResultTreeItem(f.window->ui->tw1, 1);
     QVERIFY(item->MultiSelectMode());
     item->SetIsMultiSelected(true);
     QCOMPARE(f.window->GetMultiSelectedItems(), QList<TResultTreeItem *>({item}));
     // Edit and delete still act on the selected item.
-    f.window->tw1->setCurrentItem(f.window->tw1->topLevelItem(0));
+    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
     f.window->DoDeleteAction();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"A\"?"}));
     f.dialogs.CloseLast(mrCancel);
     f.window->btMultiSelectMouseDown();
     QVERIFY(!f.window->ListMultiselect());
-    QVERIFY(f.window->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
+    QVERIFY(f.window->ui->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
     QVERIFY(f.window->GetMultiSelectedItems().isEmpty());
     // Loading a session leaves the mode.
     f.window->btMultiSelectMouseDown();

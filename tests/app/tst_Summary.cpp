@@ -12,6 +12,7 @@
 #include "app/SessionTexts.h"
 #include "dialogs/ConditionsFm.h"
 #include "dialogs/dlgInputFm.h"
+#include "ui_dlgInputFm.h"
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
 #include "view/SummaryTableModel.h"
@@ -50,7 +51,7 @@ struct TSummaryFixture : TWindowFixture
 
     TfmSummary *OpenSummary()
     {
-        window->mListSummary->trigger();
+        window->ui->mListSummary->trigger();
         return Summary();
     }
 
@@ -80,8 +81,8 @@ struct TSummaryFixture : TWindowFixture
 
     int TreeRow(const QString &AName) const
     {
-        for (int i = 0; i < window->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(window->tw1, i)->NameText() == AName)
+        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
+            if (ResultTreeItem(window->ui->tw1, i)->NameText() == AName)
                 return i;
         return -1;
     }
@@ -91,15 +92,15 @@ struct TSummaryFixture : TWindowFixture
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        const QRect rect = window->tw1->visualItemRect(window->tw1->topLevelItem(row));
-        QTest::mouseClick(window->tw1->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(rect).center());
+        const QRect rect = window->ui->tw1->visualItemRect(window->ui->tw1->topLevelItem(row));
+        QTest::mouseClick(window->ui->tw1->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(rect).center());
     }
 
     void SelectRun(const QString &AName)
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        window->tw1->setCurrentItem(window->tw1->topLevelItem(row));
+        window->ui->tw1->setCurrentItem(window->ui->tw1->topLevelItem(row));
     }
 
     QString ConditionsFile() const { return SessionFolder(kSession) + QStringLiteral("/session.ini"); }
@@ -214,8 +215,8 @@ void TestSummary::followsDeletingAndRenaming()
     f.window->DoEditAction();
     auto *dlg = f.window->findChild<TfmDlgInput *>();
     QVERIFY(dlg);
-    dlg->eString->setText(QStringLiteral("Ski4_02"));
-    dlg->btOk->click();
+    dlg->ui->eString->setText(QStringLiteral("Ski4_02"));
+    dlg->ui->btOk->click();
     QCOMPARE(f.Column(TSummaryTableModel::colName), QStringList({"Ski1_", "Ski2_", "Ski4_", "Ski3_"}));
     QCOMPARE(f.Cell("Ski2_", TSummaryTableModel::colCount), QStringLiteral("3"));
     QCOMPARE(f.Cell("Ski4_", TSummaryTableModel::colCount), QStringLiteral("1"));
@@ -283,7 +284,7 @@ void TestSummary::csvWrittenWhereChosen()
     c.AirTemperature = -4.0;
     c.Save(f.ConditionsFile());
 
-    f.window->mListCsv->trigger();
+    f.window->ui->mListCsv->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
@@ -309,19 +310,19 @@ void TestSummary::csvCancelledOrWithoutSession()
     f.Open();
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("x.csv"));
-    f.window->mListCsv->trigger();
+    f.window->ui->mListCsv->trigger();
     f.dialogs.CloseLast(mrCancel, file);
     QVERIFY(!QFileInfo::exists(file));
 
     // A folder that cannot be written: the error names the file, nothing is left.
-    f.window->mListCsv->trigger();
+    f.window->ui->mListCsv->trigger();
     f.dialogs.CloseLast(mrOk, out.filePath(QStringLiteral("нет/такой/папки.csv")));
     QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
     QVERIFY(f.dialogs.Dialogs.last().message.contains(QStringLiteral("папки.csv")));
 
     f.window->ListSessions();
     const qsizetype before = f.dialogs.Dialogs.size();
-    f.window->mListCsv->trigger();
+    f.window->ui->mListCsv->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), before + 1);
     QVERIFY(!f.dialogs.Dialogs.last().isFile);
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
@@ -333,7 +334,7 @@ void TestSummary::conditionsSaved()
     TSummaryFixture f;
     f.Open();
     TfmSummary *s = f.OpenSummary();
-    f.window->mSessConditions->trigger();
+    f.window->ui->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
     QVERIFY(!dlg->chkDate->isChecked());
@@ -359,7 +360,7 @@ void TestSummary::conditionsSaved()
              qPrintable(s->lConditions->text()));
 
     // Opened again, the dialog shows what was saved.
-    f.window->mSessConditions->trigger();
+    f.window->ui->mSessConditions->trigger();
     QTRY_VERIFY(f.window->findChildren<TfmConditions *>().size() == 1);
     dlg = f.window->findChild<TfmConditions *>();
     QCOMPARE(dlg->eAirTemperature->text(), QStringLiteral("-3,5"));
@@ -372,7 +373,7 @@ void TestSummary::conditionsRefused()
 {
     TSummaryFixture f;
     f.Open();
-    f.window->mSessConditions->trigger();
+    f.window->ui->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
     dlg->eAirTemperature->setText(QStringLiteral("холодно"));
@@ -389,7 +390,7 @@ void TestSummary::conditionsRefused()
 
     // Without a session there is nothing to note conditions for.
     f.window->ListSessions();
-    f.window->mSessConditions->trigger();
+    f.window->ui->mSessConditions->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
 }
 
@@ -419,7 +420,7 @@ void TestSummary::chartSaved()
     // An older file of that name is replaced.
     WriteAll(out.filePath(QStringLiteral("график.png")), "old");
 
-    f.window->mListChart->trigger();
+    f.window->ui->mListChart->trigger();
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
     QCOMPARE(d.caption, QStringLiteral("Сохранить график"));
@@ -448,7 +449,7 @@ void TestSummary::chartSaved()
         // The picture is the chart as shown, at twice its size on screen.
         QImage image;
         QVERIFY(image.loadFromData(bytes, "PNG"));
-        QCOMPARE(image.size(), f.window->Chart1->size() * 2);
+        QCOMPARE(image.size(), f.window->ui->Chart1->size() * 2);
     }
 }
 
@@ -458,7 +459,7 @@ void TestSummary::reportWritten()
     f.Open();
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.window->mListReport->trigger();
+    f.window->ui->mListReport->trigger();
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
     QCOMPARE(d.caption, QStringLiteral("Отчёт PDF"));
@@ -473,7 +474,7 @@ void TestSummary::reportWritten()
 
     // Without a session there is no report.
     f.window->ListSessions();
-    f.window->mListReport->trigger();
+    f.window->ui->mListReport->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
 }
 

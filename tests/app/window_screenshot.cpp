@@ -11,6 +11,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,40 +98,50 @@ int main(int argc, char *argv[])
         return std::make_unique<TfmKorvane>(env);
     };
     const auto open = [](TfmKorvane &AWindow, const QString &ASession) {
-        AWindow.cbSession->setCurrentIndex(AWindow.cbSession->findText(ASession));
+        AWindow.ui->cbSession->setCurrentIndex(AWindow.ui->cbSession->findText(ASession));
         AWindow.show();
     };
 
-    for (bool bar : {true, false}) {
-        std::unique_ptr<TfmKorvane> w = makeWindow(bar);
+    // The window as on a 10-inch tablet (1280 x 800) and a laptop
+    // (1920 x 1080), with the run bar; and as a viewer without an adapter.
+    const struct {
+        bool Bar;
+        QSize Size;
+        const char *File;
+    } windows[] = {{true, {1280, 800}, "/main-window.png"},
+                   {true, {1920, 1080}, "/main-window-1920x1080.png"},
+                   {false, {1280, 800}, "/main-window-viewer.png"}};
+    for (const auto &shot : windows) {
+        std::unique_ptr<TfmKorvane> w = makeWindow(shot.Bar);
+        w->resize(shot.Size);
         open(*w, kSession25);
-        Save(*w, out + (bar ? QStringLiteral("/main-window.png") : QStringLiteral("/main-window-viewer.png")));
+        Save(*w, out + QLatin1String(shot.File));
     }
 
     // Every mode in the order the buttons reach it from the start state.
     const std::vector<TShot> shots = {
         {"time-smooth", [](TfmKorvane &) {}},
-        {"time-segments", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"time-timeaxis", [](TfmKorvane &w) { Click(w.Button7); }},
-        {"time-best-segments", [](TfmKorvane &w) { Click(w.Button7); Click(w.btTime); }},
-        {"time-best-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"time-bestseg-segments", [](TfmKorvane &w) { Click(w.btTime); }},
-        {"time-bestseg-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"velocity-smooth", [](TfmKorvane &w) { Click(w.btVelo); }},
-        {"velocity-segments", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"velocity-timeaxis", [](TfmKorvane &w) { Click(w.Button7); }},
-        {"acc-timeaxis", [](TfmKorvane &w) { Click(w.btAcc); }},
-        {"acc-segments", [](TfmKorvane &w) { Click(w.Button7); }},
-        {"acc-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"accspeed-smooth", [](TfmKorvane &w) { Click(w.btAcc); }},
-        {"accspeed-segments", [](TfmKorvane &w) { Click(w.Button1); }},
-        {"accdiff-segments", [](TfmKorvane &w) { Click(w.btAcc); }},
-        {"accdiff-smooth", [](TfmKorvane &w) { Click(w.Button1); }},
+        {"time-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"time-timeaxis", [](TfmKorvane &w) { Click(w.ui->Button7); }},
+        {"time-best-segments", [](TfmKorvane &w) { Click(w.ui->Button7); Click(w.ui->btTime); }},
+        {"time-best-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"time-bestseg-segments", [](TfmKorvane &w) { Click(w.ui->btTime); }},
+        {"time-bestseg-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"velocity-smooth", [](TfmKorvane &w) { Click(w.ui->btVelo); }},
+        {"velocity-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"velocity-timeaxis", [](TfmKorvane &w) { Click(w.ui->Button7); }},
+        {"acc-timeaxis", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
+        {"acc-segments", [](TfmKorvane &w) { Click(w.ui->Button7); }},
+        {"acc-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"accspeed-smooth", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
+        {"accspeed-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"accdiff-segments", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
+        {"accdiff-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
         {"zoomed", [](TfmKorvane &w) {
-             Click(w.btTime);
+             Click(w.ui->btTime);
              QApplication::processEvents();
-             const QRect plot = w.Chart1->axisRect()->rect();
-             w.Chart1->ZoomRect(QRect(plot.left() + plot.width() / 2, plot.top() + plot.height() / 8,
+             const QRect plot = w.ui->Chart1->axisRect()->rect();
+             w.ui->Chart1->ZoomRect(QRect(plot.left() + plot.width() / 2, plot.top() + plot.height() / 8,
                                       plot.width() / 3, plot.height() / 3));
          }},
     };

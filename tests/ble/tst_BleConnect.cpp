@@ -8,6 +8,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/QtBleComponent.h"
 #include "timing/SystemClock.h"
+#include "ui_ConnectFm2.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,7 @@ class TestBleConnect : public QObject
             watchdog.setSingleShot(true);
             QObject::connect(&watchdog, &QTimer::timeout, [&] {
                 timedOut = true;
-                fm->btExit->click();
+                fm->ui->btExit->click();
             });
             watchdog.start(ATimeoutMs);
             result = fm->Execute(ANamePattern, TDeviceProtocol::ServiceUuid, TDeviceProtocol::TxCharacteristicUuid,
@@ -68,9 +69,9 @@ class TestBleConnect : public QObject
         std::function<void()> PressConnect()
         {
             return [this, pressed = false]() mutable {
-                if (!pressed && fm->btConnect->isVisible()) {
+                if (!pressed && fm->ui->btConnect->isVisible()) {
                     pressed = true;
-                    fm->btConnect->click();
+                    fm->ui->btConnect->click();
                 }
             };
         }
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(fake.IsConnected());
         QCOMPARE(run.fm->Steps().DeviceEntries().size(), 1);
         QCOMPARE(run.fm->Steps().BtDevice()->Address, QStringLiteral("C0:FF:EE:00:00:02"));
-        const QString log = run.fm->m1->toPlainText();
+        const QString log = run.fm->ui->m1->toPlainText();
         QVERIFY2(log.contains(QStringLiteral("* aDescoverDevices")) && log.contains(QStringLiteral("* BT Enabled")),
                  qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("(name has not matched)")), qPrintable(log));
@@ -135,20 +136,20 @@ private slots:
         auto press = run.PressConnect();
         run.Execute([&] {
             press();
-            if (!run.fm->btManualConnect->isVisible())
+            if (!run.fm->ui->btManualConnect->isVisible())
                 return;
             if (!listSeen) {
                 listSeen = true;
                 shownFor.start();
-                QCOMPARE(run.fm->cbDevice->count(), 2);
-                QCOMPARE(run.fm->cbDevice->currentIndex(), 0);
-                QVERIFY(run.fm->cbDevice->isVisible());
+                QCOMPARE(run.fm->ui->cbDevice->count(), 2);
+                QCOMPARE(run.fm->ui->cbDevice->currentIndex(), 0);
+                QVERIFY(run.fm->ui->cbDevice->isVisible());
             }
             if (!fake.Events(QStringLiteral("connect")).isEmpty())
                 quietWhileShown = false;
             if (shownFor.elapsed() > 1000 && !run.fm->Steps().BtDevice()) {
-                run.fm->cbDevice->setCurrentIndex(1);
-                run.fm->btManualConnect->click();
+                run.fm->ui->cbDevice->setCurrentIndex(1);
+                run.fm->ui->btManualConnect->click();
             }
         });
         QVERIFY(!run.timedOut);
@@ -174,11 +175,11 @@ private slots:
         run.Execute(
             [&] {
                 press();
-                if (!listSeen && run.fm->btManualConnect->isVisible()) {
+                if (!listSeen && run.fm->ui->btManualConnect->isVisible()) {
                     listSeen = true;
-                    for (int i = 0; i < run.fm->cbDevice->count(); ++i)
-                        texts.append(run.fm->cbDevice->itemText(i));
-                    run.fm->btExit->click();
+                    for (int i = 0; i < run.fm->ui->cbDevice->count(); ++i)
+                        texts.append(run.fm->ui->cbDevice->itemText(i));
+                    run.fm->ui->btExit->click();
                 }
             },
             QString());
@@ -233,8 +234,8 @@ private slots:
                 connecting.start();
             ++ticksWhileConnecting; // the window keeps serving events
             if (connecting.elapsed() > 1500) {
-                QCOMPARE(run.fm->lState->text(), QStringLiteral("Подключение.."));
-                run.fm->btExit->click();
+                QCOMPARE(run.fm->ui->lState->text(), QStringLiteral("Подключение.."));
+                run.fm->ui->btExit->click();
             }
         });
         QVERIFY(!run.timedOut);
@@ -268,7 +269,7 @@ private slots:
         QTimer::singleShot(100, fm, [&] {
             if (fm->windowHandle())
                 shownOver = fm->windowHandle()->transientParent();
-            fm->btExit->click();
+            fm->ui->btExit->click();
         });
         QVERIFY(!made->Execute(TDeviceProtocol::DeviceNamePattern, TDeviceProtocol::ServiceUuid,
                                TDeviceProtocol::TxCharacteristicUuid, TDeviceProtocol::RxCharacteristicUuid));
@@ -284,7 +285,7 @@ private slots:
     void cancelBeforeAnything()
     {
         TRun run;
-        run.Execute([&] { run.fm->btExit->click(); });
+        run.Execute([&] { run.fm->ui->btExit->click(); });
         QVERIFY(!run.timedOut);
         QVERIFY(!run.result);
         QCOMPARE(run.dialogs.Messages(), QStringList());

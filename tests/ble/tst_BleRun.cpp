@@ -6,11 +6,13 @@
 
 #include "app/KorvaneEnvironment.h"
 #include "app/KorvaneFmA.h"
+#include "ui_KorvaneFmA.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
 #include "sound/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "timing/SystemClock.h"
+#include "ui_ConnectFm2.h"
 
 #include "RecordingFeedback.h"
 
@@ -84,9 +86,9 @@ private slots:
         script.setInterval(50);
         bool pressed = false;
         connect(&script, &QTimer::timeout, [&] {
-            if (manager && manager->isVisible() && !pressed && manager->btConnect->isVisible()) {
+            if (manager && manager->isVisible() && !pressed && manager->ui->btConnect->isVisible()) {
                 pressed = true;
-                manager->btConnect->click();
+                manager->ui->btConnect->click();
             }
         });
         script.start();
@@ -94,10 +96,10 @@ private slots:
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [&] {
             if (manager && manager->isVisible())
-                manager->btExit->click();
+                manager->ui->btExit->click();
         });
         watchdog.start(30000);
-        window->btConnect->click();
+        window->ui->btConnect->click();
         watchdog.stop();
         script.stop();
         QVERIFY(manager);
@@ -111,14 +113,14 @@ private slots:
         QCOMPARE(air[0].kind, QStringLiteral("notify-on"));
         QCOMPARE(Commands(fake.Events(QStringLiteral("write"))), QStringList{QStringLiteral("STOP")});
         QVERIFY2(air[1].at - air[0].at >= 80, qPrintable(QString::number(air[1].at - air[0].at)));
-        QVERIFY(window->btStart->isVisible());
+        QVERIFY(window->ui->btStart->isVisible());
         QVERIFY(fake.ClearEvents());
 
         // A session, then "Старт": two writes 200 ms apart.
-        const int session = window->cbSession->findText(QStringLiteral("Трасса"));
+        const int session = window->ui->cbSession->findText(QStringLiteral("Трасса"));
         QVERIFY(session >= 0);
-        window->cbSession->setCurrentIndex(session);
-        window->btStart->click();
+        window->ui->cbSession->setCurrentIndex(session);
+        window->ui->btStart->click();
         QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
         QList<TFakeEvent> writes = fake.Events(QStringLiteral("write"));
         QCOMPARE(writes.size(), 2);
@@ -140,7 +142,7 @@ private slots:
             WaitFor(std::function<bool()>([] { return false; }), 60);
         }
         QVERIFY(WaitFor([&] { return window->Mode() == TLSMode::lsmIdle; }, 3000));
-        QCOMPARE(window->lResultIndicator->text(), QLocale().toString(6.0, 'f', 2) + QStringLiteral(" с"));
+        QCOMPARE(window->ui->lResultIndicator->text(), QLocale().toString(6.0, 'f', 2) + QStringLiteral(" с"));
         QVERIFY(WaitFor([&] { return Commands(fake.Events(QStringLiteral("write"))).size() == 2; }, 3000));
         writes = fake.Events(QStringLiteral("write"));
         QCOMPARE(Commands(writes).last(), QStringLiteral("STOP"));
@@ -162,21 +164,21 @@ private slots:
         const int filesBefore = int(QDir(folders.SessionsPath() + QStringLiteral("/Трасса"))
                                         .entryList({QStringLiteral("*.strc")}, QDir::Files)
                                         .size());
-        window->btStart->click();
+        window->ui->btStart->click();
         QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
         QVERIFY(fake.Notify("9000,1,5000\r\n"));
         WaitFor(std::function<bool()>([] { return false; }), 200);
         played.clear();
         QVERIFY(fake.Drop());
         QVERIFY(WaitFor([&] { return !manager->IsLinkActive() && window->Mode() == TLSMode::lsmIdle; }, 5000));
-        QVERIFY(WaitFor([&] { return window->btConnect->isVisible(); }, 5000));
+        QVERIFY(WaitFor([&] { return window->ui->btConnect->isVisible(); }, 5000));
         QVERIFY(played.contains(QStringLiteral("error")));
         WaitFor(std::function<bool()>([] { return false; }), 500);
         QCOMPARE(int(QDir(folders.SessionsPath() + QStringLiteral("/Трасса"))
                          .entryList({QStringLiteral("*.strc")}, QDir::Files)
                          .size()),
                  filesBefore);
-        QVERIFY(window->cbSession->isEnabled());
+        QVERIFY(window->ui->cbSession->isEnabled());
         window.reset();
     }
 };

@@ -6,6 +6,7 @@
 #include "app/ErrorDisplay.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
+#include "ui_SettingsFm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,7 +144,7 @@ QStringList Column(const QTableWidget *AGrid, int AColumn)
 
 void SetLength(TfmSettings &w, int ARow, const QString &AText)
 {
-    w.sgReflectors->item(ARow, 1)->setText(AText);
+    w.ui->sgReflectors->item(ARow, 1)->setText(AText);
 }
 
 void PressLabel(QLabel *ALabel, int ATimes)
@@ -197,6 +198,8 @@ private Q_SLOTS:
     void links();
     void linksWithoutShell();
     void helpPage();
+    void helpPageFound_data();
+    void helpPageFound();
 };
 
 void TestSettingsFm::designedWindow()
@@ -205,8 +208,8 @@ void TestSettingsFm::designedWindow()
     QCOMPARE(w.windowTitle(), QStringLiteral("Настройки"));
     QCOMPARE(w.size(), QSize(597, 366));
 
-    QTabWidget *tabs = w.TabControl1;
-    const QList<QWidget *> pages{w.tbMain, w.tbReflectors, w.tbUI, w.tbOther};
+    QTabWidget *tabs = w.ui->TabControl1;
+    const QList<QWidget *> pages{w.ui->tbMain, w.ui->tbReflectors, w.ui->tbUI, w.ui->tbOther};
     const QStringList texts{QStringLiteral("Основное"), QStringLiteral("Рефлекторы"), QStringLiteral("Прочие"),
                             QStringLiteral("Справка")};
     QCOMPARE(tabs->count(), 4);
@@ -215,24 +218,24 @@ void TestSettingsFm::designedWindow()
         QCOMPARE(tabs->tabText(i), texts[i]);
         QCOMPARE(tabs->isTabVisible(i), i != 0);
     }
-    QCOMPARE(tabs->currentWidget(), w.tbReflectors);
+    QCOMPARE(tabs->currentWidget(), w.ui->tbReflectors);
 
-    QCOMPARE(w.btOk->text(), QStringLiteral("OK"));
-    QCOMPARE(w.btCancel->text(), QStringLiteral("Отмена"));
-    QCOMPARE(w.btOk->size(), QSize(80, 33));
-    QCOMPARE(w.btCancel->size(), QSize(80, 33));
-    QCOMPARE(w.pnlBottom->height(), 42);
+    QCOMPARE(w.ui->btOk->text(), QStringLiteral("OK"));
+    QCOMPARE(w.ui->btCancel->text(), QStringLiteral("Отмена"));
+    QCOMPARE(w.ui->btOk->size(), QSize(80, 33));
+    QCOMPARE(w.ui->btCancel->size(), QSize(80, 33));
+    QCOMPARE(w.ui->pnlBottom->height(), 42);
 
-    QCOMPARE(w.sgReflectors->columnCount(), 2);
-    QCOMPARE(w.sgReflectors->horizontalHeaderItem(0)->text(), QStringLiteral("Участок"));
-    QCOMPARE(w.sgReflectors->horizontalHeaderItem(1)->text(), QStringLiteral("Длина, м"));
-    QCOMPARE(w.sgReflectors->itemDelegateForColumn(1), w.FValueCol);
-    QCOMPARE(w.chkSound->text(), QStringLiteral("Звук при проезде рефлектора"));
-    QCOMPARE(w.chkVibro->text(), QStringLiteral("Вибрация при проезде рефлектора"));
-    QCOMPARE(w.lPathLabel->text(), QStringLiteral("Путь к файлам:"));
-    QCOMPARE(w.btBrowse->text(), QStringLiteral("Просмотр файлов"));
-    QCOMPARE(w.Label10->text(), QStringLiteral("Онлайн справка"));
-    QCOMPARE(w.Label10->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.ui->sgReflectors->columnCount(), 2);
+    QCOMPARE(w.ui->sgReflectors->horizontalHeaderItem(0)->text(), QStringLiteral("Участок"));
+    QCOMPARE(w.ui->sgReflectors->horizontalHeaderItem(1)->text(), QStringLiteral("Длина, м"));
+    QCOMPARE(w.ui->sgReflectors->itemDelegateForColumn(1), w.FValueCol);
+    QCOMPARE(w.ui->chkSound->text(), QStringLiteral("Звук при проезде рефлектора"));
+    QCOMPARE(w.ui->chkVibro->text(), QStringLiteral("Вибрация при проезде рефлектора"));
+    QCOMPARE(w.ui->lPathLabel->text(), QStringLiteral("Путь к файлам:"));
+    QCOMPARE(w.ui->btBrowse->text(), QStringLiteral("Просмотр файлов"));
+    QCOMPARE(w.ui->Label10->text(), QStringLiteral("Онлайн справка"));
+    QCOMPARE(w.ui->Label10->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(w.findChild<QGroupBox *>(QStringLiteral("gbDetectionZone"))->title(),
              QStringLiteral("Зона детекции рефлекторов (от лыжи)"));
     QCOMPARE(w.findChild<QGroupBox *>(QStringLiteral("gbLayout"))->title(), QStringLiteral("Расстановка"));
@@ -247,12 +250,12 @@ void TestSettingsFm::designedWindow()
     w.Master = Master(nullptr);
     RunWindow(w, s, [](TfmSettings &f) {
         QCOMPARE(f.size(), QSize(597, 366));
-        QCOMPARE(f.TabControl1->tabBar()->tabRect(1).height(), 49);
-        QVERIFY(f.btOk->geometry().left() > f.btCancel->geometry().right());
-        QVERIFY(f.btOk->geometry().right() > f.pnlBottom->width() - 20);
-        QCOMPARE(f.lPath->text(), QDir::toNativeSeparators(kDataPath));
-        QCOMPARE(f.Label10->toolTip(), kHelpUrl);
-        f.btCancel->click();
+        QCOMPARE(f.ui->TabControl1->tabBar()->tabRect(1).height(), 49);
+        QVERIFY(f.ui->btOk->geometry().left() > f.ui->btCancel->geometry().right());
+        QVERIFY(f.ui->btOk->geometry().right() > f.ui->pnlBottom->width() - 20);
+        QCOMPARE(f.ui->lPath->text(), QDir::toNativeSeparators(kDataPath));
+        QCOMPARE(f.ui->Label10->toolTip(), kHelpUrl);
+        f.ui->btCancel->click();
     });
 }
 
@@ -313,10 +316,10 @@ void TestSettingsFm::filledFromRecord()
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
         QCOMPARE(f.findChild<QSpinBox *>(field)->value(), shown);
-        QCOMPARE(f.eIpHost->text(), QStringLiteral("10.1.2.3"));
-        QVERIFY(f.chkVibro->isChecked());
-        QVERIFY(!f.chkSound->isChecked());
-        f.btCancel->click();
+        QCOMPARE(f.ui->eIpHost->text(), QStringLiteral("10.1.2.3"));
+        QVERIFY(f.ui->chkVibro->isChecked());
+        QVERIFY(!f.ui->chkSound->isChecked());
+        f.ui->btCancel->click();
     });
 }
 
@@ -347,7 +350,7 @@ void TestSettingsFm::readBack()
     TfmSettings w;
     const bool ok = RunWindow(w, s, [&](TfmSettings &f) {
         f.findChild<QSpinBox *>(control)->setValue(value);
-        f.btOk->click();
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(IntField(s, field), stored);
@@ -371,11 +374,11 @@ void TestSettingsFm::switches()
     s.UseVibro = !vibro;
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
-        if (f.chkSound->isChecked() != sound)
-            f.chkSound->click();
-        if (f.chkVibro->isChecked() != vibro)
-            f.chkVibro->click();
-        f.btOk->click();
+        if (f.ui->chkSound->isChecked() != sound)
+            f.ui->chkSound->click();
+        if (f.ui->chkVibro->isChecked() != vibro)
+            f.ui->chkVibro->click();
+        f.ui->btOk->click();
     });
     QCOMPARE(s.UseSound, sound);
     QCOMPARE(s.UseVibro, vibro);
@@ -404,8 +407,8 @@ void TestSettingsFm::waitTime()
     s.MaxWaitTimeMs = stored;
     TfmSettings w;
     const bool result = RunWindow(w, s, [&](TfmSettings &f) {
-        QCOMPARE(f.eMaxWaitTime->value(), shown);
-        (ok ? f.btOk : f.btCancel)->click();
+        QCOMPARE(f.ui->eMaxWaitTime->value(), shown);
+        (ok ? f.ui->btOk : f.ui->btCancel)->click();
     });
     QCOMPARE(result, ok);
     QCOMPARE(s.MaxWaitTimeMs, after);
@@ -428,14 +431,14 @@ void TestSettingsFm::closedWithoutOk()
     const bool result = RunWindow(w, s, [&](TfmSettings &f) {
         for (QSpinBox *spin : f.findChildren<QSpinBox *>())
             spin->setValue(spin->minimum() + 1);
-        f.eReflectorCount->setValue(8);
-        for (int r = 0; r < f.sgReflectors->rowCount(); ++r)
+        f.ui->eReflectorCount->setValue(8);
+        for (int r = 0; r < f.ui->sgReflectors->rowCount(); ++r)
             SetLength(f, r, QStringLiteral("1.5"));
-        f.eIpHost->setText(QStringLiteral("1.1.1.1"));
-        f.chkSound->click();
-        f.chkVibro->click();
+        f.ui->eIpHost->setText(QStringLiteral("1.1.1.1"));
+        f.ui->chkSound->click();
+        f.ui->chkVibro->click();
         if (how == QLatin1String("cancel"))
-            f.btCancel->click();
+            f.ui->btCancel->click();
         else if (how == QLatin1String("close"))
             f.close();
         else
@@ -480,8 +483,8 @@ void TestSettingsFm::hiddenPageRoundTrip()
     s.MinSamplesPerReflectorGap = gap;
     TfmSettings w;
     const bool ok = RunWindow(w, s, [](TfmSettings &f) {
-        QVERIFY(!f.TabControl1->isTabVisible(f.TabControl1->indexOf(f.tbMain)));
-        f.btOk->click();
+        QVERIFY(!f.ui->TabControl1->isTabVisible(f.ui->TabControl1->indexOf(f.ui->tbMain)));
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(s.IpHost, host);
@@ -512,14 +515,14 @@ void TestSettingsFm::proMode()
     TLSSettings s = StoredRecord();
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
-        QVERIFY(!f.eMinFluxValue->isVisible());
-        PressLabel(f.Label6, near);
-        PressLabel(f.Label7, far);
+        QVERIFY(!f.ui->eMinFluxValue->isVisible());
+        PressLabel(f.ui->Label6, near);
+        PressLabel(f.ui->Label7, far);
         QCOMPARE(f.ProClickCounter(), near + far);
-        for (QWidget *widget : {static_cast<QWidget *>(f.eMinFluxValue), static_cast<QWidget *>(f.lMinFluxValue),
-                                static_cast<QWidget *>(f.eMaxFluxValue), static_cast<QWidget *>(f.lMaxFluxValue)})
+        for (QWidget *widget : {static_cast<QWidget *>(f.ui->eMinFluxValue), static_cast<QWidget *>(f.ui->lMinFluxValue),
+                                static_cast<QWidget *>(f.ui->eMaxFluxValue), static_cast<QWidget *>(f.ui->lMaxFluxValue)})
             QCOMPARE(widget->isVisible(), shown);
-        f.btOk->click();
+        f.ui->btOk->click();
     });
     // Pro mode shows the fields; it changes nothing of the record.
     QCOMPARE(s.MinFluxValue, 1200);
@@ -532,20 +535,20 @@ void TestSettingsFm::proModeNotKept()
     {
         TfmSettings first;
         RunWindow(first, s, [](TfmSettings &f) {
-            PressLabel(f.Label6, 10);
-            QVERIFY(f.eMaxFluxValue->isVisible());
-            f.btOk->click();
+            PressLabel(f.ui->Label6, 10);
+            QVERIFY(f.ui->eMaxFluxValue->isVisible());
+            f.ui->btOk->click();
         });
     }
     TfmSettings second;
     QVERIFY(!second.ProMode());
     QCOMPARE(second.ProClickCounter(), 0);
     RunWindow(second, s, [](TfmSettings &f) {
-        QVERIFY(!f.eMinFluxValue->isVisible());
-        QVERIFY(!f.lMaxFluxValue->isVisible());
-        PressLabel(f.Label7, 9);
-        QVERIFY(!f.eMaxFluxValue->isVisible());
-        f.btCancel->click();
+        QVERIFY(!f.ui->eMinFluxValue->isVisible());
+        QVERIFY(!f.ui->lMaxFluxValue->isVisible());
+        PressLabel(f.ui->Label7, 9);
+        QVERIFY(!f.ui->eMaxFluxValue->isVisible());
+        f.ui->btCancel->click();
     });
 }
 
@@ -555,14 +558,14 @@ void TestSettingsFm::proModeQuickTaps()
     TLSSettings s = StoredRecord();
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
-        for (QLabel *label : {f.Label6, f.Label7, f.Label6, f.Label7, f.Label6}) {
+        for (QLabel *label : {f.ui->Label6, f.ui->Label7, f.ui->Label6, f.ui->Label7, f.ui->Label6}) {
             QTest::mouseClick(label, Qt::LeftButton);
             QTest::mouseDClick(label, Qt::LeftButton);
             QTest::mouseRelease(label, Qt::LeftButton);
         }
         QCOMPARE(f.ProClickCounter(), 10);
-        QVERIFY(f.eMinFluxValue->isVisible());
-        f.btCancel->click();
+        QVERIFY(f.ui->eMinFluxValue->isVisible());
+        f.ui->btCancel->click();
     });
 }
 
@@ -586,12 +589,12 @@ void TestSettingsFm::reflectorRows()
     s.ReflectorCount = count;
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
-        QCOMPARE(Column(f.sgReflectors, 0), names);
-        const QTableWidgetItem *name = f.sgReflectors->item(0, 0);
+        QCOMPARE(Column(f.ui->sgReflectors, 0), names);
+        const QTableWidgetItem *name = f.ui->sgReflectors->item(0, 0);
         QVERIFY(!(name->flags() & Qt::ItemIsEditable));
         QVERIFY(!(name->flags() & Qt::ItemIsEnabled));
-        QVERIFY(f.sgReflectors->item(0, 1)->flags() & Qt::ItemIsEditable);
-        f.btCancel->click();
+        QVERIFY(f.ui->sgReflectors->item(0, 1)->flags() & Qt::ItemIsEditable);
+        f.ui->btCancel->click();
     });
 }
 
@@ -611,8 +614,8 @@ void TestSettingsFm::lengthFormat()
     TLSSettings s = StoredRecord();
     TfmSettings w;
     RunWindow(w, s, [&](TfmSettings &f) {
-        QCOMPARE(Column(f.sgReflectors, 1), lengths);
-        f.btCancel->click();
+        QCOMPARE(Column(f.ui->sgReflectors, 1), lengths);
+        f.ui->btCancel->click();
     });
     // Two decimals at least, three where the length has them, as the files
     // keep lengths.
@@ -669,14 +672,14 @@ void TestSettingsFm::countChange()
         for (const auto &[row, text] : typed)
             SetLength(f, row, text);
         for (int count : counts)
-            f.eReflectorCount->setValue(count);
-        QCOMPARE(f.sgReflectors->rowCount(), counts.last() - 1);
+            f.ui->eReflectorCount->setValue(count);
+        QCOMPARE(f.ui->sgReflectors->rowCount(), counts.last() - 1);
         QStringList names;
         for (int r = 0; r < counts.last() - 1; ++r)
             names.append(QStringLiteral("%1-%2").arg(r + 1).arg(r + 2));
-        QCOMPARE(Column(f.sgReflectors, 0), names);
-        QCOMPARE(Column(f.sgReflectors, 1), shown);
-        f.btOk->click();
+        QCOMPARE(Column(f.ui->sgReflectors, 0), names);
+        QCOMPARE(Column(f.ui->sgReflectors, 1), shown);
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(s.ReflectorCount, counts.last());
@@ -710,11 +713,11 @@ void TestSettingsFm::uneditedLengthsKept()
         shown.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
     TfmSettings w;
     const bool ok = RunWindow(w, s, [&](TfmSettings &f) {
-        QCOMPARE(Column(f.sgReflectors, 1), shown);
+        QCOMPARE(Column(f.ui->sgReflectors, 1), shown);
         SetLength(f, 3, QStringLiteral("2.5"));
         for (int count : counts)
-            f.eReflectorCount->setValue(count);
-        f.btOk->click();
+            f.ui->eReflectorCount->setValue(count);
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(s.ReflectorDistances[0], 5.125);
@@ -745,7 +748,7 @@ void TestSettingsFm::lengthRead()
     TfmSettings w;
     const bool ok = RunWindow(w, s, [&](TfmSettings &f) {
         SetLength(f, 2, text);
-        f.btOk->click();
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(s.ReflectorDistances[2], length);
@@ -758,10 +761,10 @@ void TestSettingsFm::lengthEditor()
     TLSSettings s = StoredRecord();
     TfmSettings w;
     const bool ok = RunWindow(w, s, [&](TfmSettings &f) {
-        const QModelIndex index = f.sgReflectors->model()->index(1, 1);
-        f.sgReflectors->setCurrentIndex(index);
-        f.sgReflectors->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(f.sgReflectors->indexWidget(index));
+        const QModelIndex index = f.ui->sgReflectors->model()->index(1, 1);
+        f.ui->sgReflectors->setCurrentIndex(index);
+        f.ui->sgReflectors->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(f.ui->sgReflectors->indexWidget(index));
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("6,25"));
         editor->clear();
@@ -769,7 +772,7 @@ void TestSettingsFm::lengthEditor()
         QTest::keyClicks(editor, QStringLiteral("7x,5,1a"));
         QCOMPARE(editor->text(), QStringLiteral("7,51"));
         // "OK" takes the length still in its editor.
-        f.btOk->click();
+        f.ui->btOk->click();
     });
     QVERIFY(ok);
     QCOMPARE(s.ReflectorDistances[1], 7.51);
@@ -795,9 +798,9 @@ void TestSettingsFm::badLengthCell()
     {
         TfmSettings w;
         QVERIFY_THROWS_EXCEPTION(EConvertError, RunWindow(w, s, [&](TfmSettings &f) {
-            f.eMinSensorValue->setValue(20);
+            f.ui->eMinSensorValue->setValue(20);
             SetLength(f, 2, text);
-            f.btOk->click();
+            f.ui->btOk->click();
         }));
         QVERIFY(!w.isVisible());
     }
@@ -809,9 +812,9 @@ void TestSettingsFm::badLengthCell()
     TFakeShell shell;
     const bool done = errors.Guard([&] {
         RunShowSettings(s, Master(&shell), [&](TfmSettings &f) {
-            f.eMaxSensorValue->setValue(99);
+            f.ui->eMaxSensorValue->setValue(99);
             SetLength(f, 2, text);
-            f.btOk->click();
+            f.ui->btOk->click();
         });
     });
     QVERIFY(!done);
@@ -829,8 +832,8 @@ void TestSettingsFm::windowWritesNoFile()
     TLSSettings s{ini};
     TFakeShell shell;
     RunShowSettings(s, Master(&shell), [](TfmSettings &f) {
-        f.eReflectorCount->setValue(6);
-        f.btOk->click();
+        f.ui->eReflectorCount->setValue(6);
+        f.ui->btOk->click();
     });
     QCOMPARE(s.ReflectorCount, 6);
     QCOMPARE(s.IniFileName, ini);
@@ -843,13 +846,13 @@ void TestSettingsFm::links()
     TLSSettings s = StoredRecord();
     TFakeShell shell;
     RunShowSettings(s, Master(&shell), [&](TfmSettings &f) {
-        f.TabControl1->setCurrentWidget(f.tbOther);
-        f.btBrowse->click();
+        f.ui->TabControl1->setCurrentWidget(f.ui->tbOther);
+        f.ui->btBrowse->click();
         QCOMPARE(shell.Folders, QStringList{kDataPath});
-        QTest::mouseClick(f.Label10, Qt::LeftButton);
+        QTest::mouseClick(f.ui->Label10, Qt::LeftButton);
         QCOMPARE(shell.Urls, QStringList{kHelpUrl});
         QVERIFY(f.isVisible());
-        f.btCancel->click();
+        f.ui->btCancel->click();
     });
     QCOMPARE(shell.Folders.size(), 1);
     QCOMPARE(shell.Urls.size(), 1);
@@ -859,10 +862,10 @@ void TestSettingsFm::linksWithoutShell()
 {
     TLSSettings s = StoredRecord();
     RunShowSettings(s, Master(nullptr), [](TfmSettings &f) {
-        f.btBrowse->click();
-        QTest::mouseClick(f.Label10, Qt::LeftButton);
+        f.ui->btBrowse->click();
+        QTest::mouseClick(f.ui->Label10, Qt::LeftButton);
         QVERIFY(f.isVisible());
-        f.btCancel->click();
+        f.ui->btCancel->click();
     });
 }
 
@@ -878,6 +881,45 @@ void TestSettingsFm::helpPage()
     const QString html = QString::fromUtf8(page.readAll());
     for (const char *heading : {"Подготовка трассы", "Подключение", "Заезд", "Чтение графика"})
         QVERIFY2(html.contains(QString::fromUtf8(heading)), heading);
+}
+
+void TestSettingsFm::helpPageFound_data()
+{
+    QTest::addColumn<bool>("inBuildTree");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected");
+    const QString buildTree = QStringLiteral("bin/help/index.html");
+    const QString installed = QStringLiteral("bin/" QUORVEL_HELP_DIR_FROM_PROGRAM "/index.html");
+    QTest::newRow("build tree") << true << false << buildTree;
+    QTest::newRow("installed") << false << true << installed;
+    QTest::newRow("both: the build tree's") << true << true << buildTree;
+    QTest::newRow("neither: the build tree's") << false << false << buildTree;
+}
+
+void TestSettingsFm::helpPageFound()
+{
+    QFETCH(bool, inBuildTree);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    // A program folder "bin" in a tree laid out as the installation lays it.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir tree(root.path());
+    const auto place = [&tree](const QString &AFile) {
+        const QString path = QDir::cleanPath(tree.filePath(AFile));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    };
+    QVERIFY(tree.mkpath(QStringLiteral("bin")));
+    if (inBuildTree)
+        place(QStringLiteral("bin/help/index.html"));
+    if (installed)
+        place(QStringLiteral("bin/" QUORVEL_HELP_DIR_FROM_PROGRAM "/index.html"));
+
+    const QUrl url(HelpPageUrl(tree.filePath(QStringLiteral("bin"))));
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), QDir::cleanPath(tree.filePath(expected)));
 }
 
 QTEST_MAIN(TestSettingsFm)

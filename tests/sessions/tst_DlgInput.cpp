@@ -1,6 +1,7 @@
 #include "dialogs/ColorComboBox.h"
 #include "dialogs/IDialogService.h"
 #include "dialogs/dlgInputFm.h"
+#include "ui_dlgInputFm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,8 +147,8 @@ void TestDlgInput::rows()
     QVERIFY(dlg);
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Заголовок"));
-    QCOMPARE(dlg->lCaption->text(), QStringLiteral("Заголовок"));
-    QVERIFY(!dlg->pnlCaption->isVisible());
+    QCOMPARE(dlg->ui->lCaption->text(), QStringLiteral("Заголовок"));
+    QVERIFY(!dlg->ui->pnlCaption->isVisible());
     QCOMPARE(dlg->width(), TfmDlgInput::DesignedWidth);
     QCOMPARE(dlg->height(), height);
     QCOMPARE(dlg->objectName(), QStringLiteral("fmDlgInput"));
@@ -155,7 +156,7 @@ void TestDlgInput::rows()
     // The visible rows stack from the top in the order text, number, check
     // box, colour; the hidden ones take no space.
     int y = 0;
-    for (QWidget *row : {dlg->flString, dlg->flNumber, dlg->flBool, dlg->flColor}) {
+    for (QWidget *row : {dlg->ui->flString, dlg->ui->flNumber, dlg->ui->flBool, dlg->ui->flColor}) {
         QCOMPARE(row->isVisible(), shown.contains(row->objectName()));
         if (!row->isVisible())
             continue;
@@ -163,11 +164,11 @@ void TestDlgInput::rows()
         QCOMPARE(row->height(), TfmDlgInput::RowHeight);
         y += TfmDlgInput::RowHeight;
     }
-    QCOMPARE(dlg->flBottom->geometry().bottom(), dlg->height() - 1);
+    QCOMPARE(dlg->ui->flBottom->geometry().bottom(), dlg->height() - 1);
     // "OK" stands left of "Отмена" at the right edge.
-    QVERIFY(dlg->btOk->geometry().right() < dlg->btCancel->geometry().left());
-    QCOMPARE(dlg->btOk->text(), QStringLiteral("OK"));
-    QCOMPARE(dlg->btCancel->text(), QStringLiteral("Отмена"));
+    QVERIFY(dlg->ui->btOk->geometry().right() < dlg->ui->btCancel->geometry().left());
+    QCOMPARE(dlg->ui->btOk->text(), QStringLiteral("OK"));
+    QCOMPARE(dlg->ui->btCancel->text(), QStringLiteral("Отмена"));
     QCOMPARE(close.calls, 0);
 }
 
@@ -175,16 +176,16 @@ void TestDlgInput::fillsEveryRow()
 {
     TClose close;
     QPointer<TfmDlgInput> dlg = DlgInput(QString(), {dvString}, AllParams(), Recorder(close));
-    QCOMPARE(dlg->lString->text(), QStringLiteral("Название"));
-    QCOMPARE(dlg->eString->text(), QStringLiteral("Изм_01"));
-    QCOMPARE(dlg->lNumber->text(), QStringLiteral("Число"));
-    QCOMPARE(dlg->eNumber->value(), 42);
-    QCOMPARE(dlg->eNumber->minimum(), 0);
-    QCOMPARE(dlg->eNumber->maximum(), 100);
-    QCOMPARE(dlg->chkBool->text(), QStringLiteral("Удалить исходные"));
-    QVERIFY(dlg->chkBool->isChecked());
-    QCOMPARE(dlg->lColor->text(), QStringLiteral("Цвет"));
-    QCOMPARE(dlg->cbColor->Color(), 0xFF008000u);
+    QCOMPARE(dlg->ui->lString->text(), QStringLiteral("Название"));
+    QCOMPARE(dlg->ui->eString->text(), QStringLiteral("Изм_01"));
+    QCOMPARE(dlg->ui->lNumber->text(), QStringLiteral("Число"));
+    QCOMPARE(dlg->ui->eNumber->value(), 42);
+    QCOMPARE(dlg->ui->eNumber->minimum(), 0);
+    QCOMPARE(dlg->ui->eNumber->maximum(), 100);
+    QCOMPARE(dlg->ui->chkBool->text(), QStringLiteral("Удалить исходные"));
+    QVERIFY(dlg->ui->chkBool->isChecked());
+    QCOMPARE(dlg->ui->lColor->text(), QStringLiteral("Цвет"));
+    QCOMPARE(dlg->ui->cbColor->Color(), 0xFF008000u);
     for (const char *name : {"pnlCaption", "lCaption", "flString", "lString", "eString", "flNumber", "lNumber",
                              "eNumber", "flBool", "chkBool", "flColor", "lColor", "cbColor", "flBottom", "btOk", "btCancel"})
         QVERIFY2(dlg->findChild<QWidget *>(QString::fromLatin1(name)), name);
@@ -210,19 +211,19 @@ void TestDlgInput::closing()
                                                     QStringLiteral("Изм_01"), QStringLiteral("Цвет"), 0xCB4178AAu,
                                                     Recorder(close));
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    dlg->eString->clear();
-    QTest::keyClicks(dlg->eString, QStringLiteral("Run 7"));
-    dlg->cbColor->setCurrentIndex(dlg->cbColor->findText(QStringLiteral("Blue")));
+    dlg->ui->eString->clear();
+    QTest::keyClicks(dlg->ui->eString, QStringLiteral("Run 7"));
+    dlg->ui->cbColor->setCurrentIndex(dlg->ui->cbColor->findText(QStringLiteral("Blue")));
     if (way == QLatin1String("ok"))
-        QTest::mouseClick(dlg->btOk, Qt::LeftButton);
+        QTest::mouseClick(dlg->ui->btOk, Qt::LeftButton);
     else if (way == QLatin1String("cancel"))
-        QTest::mouseClick(dlg->btCancel, Qt::LeftButton);
+        QTest::mouseClick(dlg->ui->btCancel, Qt::LeftButton);
     else if (way == QLatin1String("close"))
         dlg->close();
     else if (way == QLatin1String("escape"))
-        QTest::keyClick(dlg->eString, Qt::Key_Escape);
+        QTest::keyClick(dlg->ui->eString, Qt::Key_Escape);
     else
-        QTest::keyClick(dlg->eString, Qt::Key_Return);
+        QTest::keyClick(dlg->ui->eString, Qt::Key_Return);
 
     QCOMPARE(close.calls, 1);
     QCOMPARE(close.result, result);
@@ -246,8 +247,8 @@ void TestDlgInput::hiddenRowsReturnTheirValues()
     p.NumericValue = 7.5; // whole numbers only: half to even
     p.NumericValueLabel = QStringLiteral("Число");
     TfmDlgInput *dlg = DlgInput(QString(), {dvString}, p, Recorder(close));
-    dlg->eString->setText(QStringLiteral("Другое"));
-    QTest::mouseClick(dlg->btOk, Qt::LeftButton);
+    dlg->ui->eString->setText(QStringLiteral("Другое"));
+    QTest::mouseClick(dlg->ui->btOk, Qt::LeftButton);
     QCOMPARE(close.result, mrOk);
     QCOMPARE(close.params.StringValue, QStringLiteral("Другое"));
     QCOMPARE(close.params.NumericValue, 8.0);
@@ -265,7 +266,7 @@ void TestDlgInput::closeProcedureRunsOnce()
         ASender->close();
         ASender->reject();
     });
-    QTest::mouseClick(dlg->btOk, Qt::LeftButton);
+    QTest::mouseClick(dlg->ui->btOk, Qt::LeftButton);
     dlg->close();
     QCOMPARE(calls, 1);
     ProcessDeletes();
@@ -276,7 +277,7 @@ void TestDlgInput::noCloseProcedure()
 {
     QPointer<TfmDlgInput> dlg = DlgInputString(QStringLiteral("c"), QStringLiteral("l"), QStringLiteral("v"), nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QTest::mouseClick(dlg->btOk, Qt::LeftButton);
+    QTest::mouseClick(dlg->ui->btOk, Qt::LeftButton);
     QCOMPARE(dlg->Params().StringValue, QStringLiteral("v"));
     ProcessDeletes();
     QVERIFY(!dlg);
@@ -323,7 +324,7 @@ void TestDlgInput::operations()
         dlg = DlgInputStringColor(QStringLiteral("Изменить измерение"), QStringLiteral("Название"), QStringLiteral("x"),
                                   QStringLiteral("Цвет"), 0xFFFF0000u, Recorder(close));
     QCOMPARE(dlg->InputValueSet().Bits(), quint8(bits));
-    QTest::mouseClick(dlg->btCancel, Qt::LeftButton);
+    QTest::mouseClick(dlg->ui->btCancel, Qt::LeftButton);
     QCOMPARE(close.calls, 1);
     QCOMPARE(close.result, mrCancel);
     const TfmDlgInputParams &r = close.params;
