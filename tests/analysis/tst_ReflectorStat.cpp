@@ -1,5 +1,6 @@
 #include "analysis/ReflectorStat.h"
 #include "storage/LSResult.h"
+#include "ReflectorStatCheck.h"
 
 #include <QtTest>
 
@@ -33,22 +34,6 @@ std::vector<std::unique_ptr<TLSResult>> List(const TRuns &ARuns)
     return list;
 }
 
-QString Check(const TLSSessionReflectorStats &AStats, const TDoubles &ASegment, const TDoubles &AFinal)
-{
-    if (int(AStats.size()) != ASegment.size())
-        return QStringLiteral("%1 entries, expected %2").arg(AStats.size()).arg(ASegment.size());
-    for (int j = 0; j < ASegment.size(); ++j) {
-        const TLSSessionReflectorStat &s = AStats[std::size_t(j)];
-        if (std::fabs(s.MinSegmentTime - ASegment[j]) > 1e-9 || std::fabs(s.MinFinalTime - AFinal[j]) > 1e-9)
-            return QStringLiteral("entry %1: %2/%3, expected %4/%5")
-                .arg(j)
-                .arg(s.MinSegmentTime)
-                .arg(s.MinFinalTime)
-                .arg(ASegment[j])
-                .arg(AFinal[j]);
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -100,14 +85,14 @@ void TestReflectorStat::bests()
     QFETCH(TRuns, runs);
     QFETCH(TDoubles, segment);
     QFETCH(TDoubles, final);
-    QCOMPARE(Check(CalcReflectorStat(List(runs)), segment, final), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(List(runs)), segment, final), QString());
 }
 
 void TestReflectorStat::hiddenRunsCount()
 {
     auto list = List({{1000, 1500}, {900, 1600}});
     list[1]->Active = false;
-    QCOMPARE(Check(CalcReflectorStat(list), {0.9, 1.5}, {0.9, 2.5}), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), {0.9, 1.5}, {0.9, 2.5}), QString());
 }
 
 // A run just finished carries its segment times but not yet the times at
@@ -121,7 +106,7 @@ void TestReflectorStat::timesSummedFromSegments()
     r.ReflectorDistances = {5, 5};
     r.ReflectorTimesMs = {1200, 1300};
     QCOMPARE(r.ReflectorFinalTimesMs[1], 0.0);
-    QCOMPARE(Check(CalcReflectorStat(list), {1.2, 1.3}, {1.2, 2.5}), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), {1.2, 1.3}, {1.2, 2.5}), QString());
 }
 
 QTEST_GUILESS_MAIN(TestReflectorStat)

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "ReflectorStatCheck.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -37,20 +38,7 @@ struct TBestsWindow : TWindowFixture
 
     QString Bests(const TDoubles &ASegment, const TDoubles &AFinal) const
     {
-        const TLSSessionReflectorStats &stats = window->ReflectorStat();
-        if (int(stats.size()) != ASegment.size())
-            return QStringLiteral("%1 entries, expected %2").arg(stats.size()).arg(ASegment.size());
-        for (int j = 0; j < ASegment.size(); ++j) {
-            const TLSSessionReflectorStat &s = stats[std::size_t(j)];
-            if (std::fabs(s.MinSegmentTime - ASegment[j]) > 1e-9 || std::fabs(s.MinFinalTime - AFinal[j]) > 1e-9)
-                return QStringLiteral("entry %1: %2/%3, expected %4/%5")
-                    .arg(j)
-                    .arg(s.MinSegmentTime)
-                    .arg(s.MinFinalTime)
-                    .arg(ASegment[j])
-                    .arg(AFinal[j]);
-        }
-        return QString();
+        return CheckReflectorStat(window->ReflectorStat(), ASegment, AFinal);
     }
 };
 
