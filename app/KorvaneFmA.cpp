@@ -1,8 +1,6 @@
-// The main window: its form, start-up and shut-down, layout on resize, the
-// overlays on the chart, the beeps and the settings. Its other routines
-// live beside what they join: the run in timing/KorvaneRun.cpp, naming,
-// saving and sessions in storage/KorvaneSessions.cpp, the results list in
-// view/KorvaneResultList.cpp and the chart in view/KorvaneChart.cpp.
+// The main window: its form, start-up and shut-down, the run bar, the drag
+// strip, the debug switch, the menus, the settings and the beeps, and the
+// wiring of the form's controls to the controllers that do the work.
 #include "app/KorvaneFmA.h"
 
 #include "app/AppIcons.h"
@@ -11,21 +9,22 @@
 #include "base/AppError.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
-#include "device/DeviceLineInterpreter.h"
-#include "device/DeviceProtocol.h"
-#include "device/IConnectionManager.h"
-#include "dialogs/IDialogService.h"
+#include "dialogs/QtInputDialogs.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
 #include "storage/QtFileSystem.h"
+#include "storage/ResultListModel.h"
+#include "storage/SessionController.h"
 #include "storage/SessionStore.h"
-#include "timing/IClock.h"
 #include "timing/ReflectorIndicator.h"
-#include "timing/ReflectorPassProcessor.h"
-#include "timing/TimeMeter.h"
-#include "view/ChartDrawing.h"
+#include "timing/RunController.h"
+#include "view/ChartPresenter.h"
+#include "view/ChartView.h"
 #include "view/DebugMemo.h"
-#include "view/ResultIndicator.h"
+#include "view/ReflectorIndicatorPanel.h"
+#include "view/ResultIndicatorOverlay.h"
+#include "view/ResultListController.h"
+#include "view/ResultListDelegate.h"
 #include "ui_KorvaneFmA.h"
 
 #include <QCheckBox>
@@ -82,12 +81,11 @@ void TfmKorvane::BuildLayout()
     // The list of sessions opens with rows a finger can pick; the styled
     // delegate is the one that takes the row height from the style sheet.
     ui->cbSession->setItemDelegate(new QStyledItemDelegate(ui->cbSession));
+    ui->tw1->setItemDelegate(new TResultListDelegate(ui->tw1));
     ui->FlowLayoutBottom->installEventFilter(this);
     ui->Label5->installEventFilter(this);
     ui->chkDebug->hide();
     ui->Chart1->installEventFilter(this);
-    ui->pnlResultIndicator->installEventFilter(this);
-    ui->lResultIndicator->installEventFilter(this);
     ui->m1->hide();
     ui->indBusy->hide();
     ui->btState->hide();
@@ -107,96 +105,43 @@ void TfmKorvane::BuildLayout()
         f.setPointSize(14);
         menu->setFont(f);
     }
-
-    // Timers.
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(50);
-    tmUpdateForm = Named(new QTimer(this), "tmUpdateForm");
-    tmUpdateForm->setInterval(300);
-    tmResultDisplay = Named(new QTimer(this), "tmResultDisplay");
-    tmResultDisplay->setInterval(7000);
-    tmProbe = Named(new QTimer(this), "tmProbe");
-    tmProbe->setInterval(1000);
-    connect(tmUpdateForm, &QTimer::timeout, this, &TfmKorvane::tmUpdateFormTimer);
-    connect(Timer1, &QTimer::timeout, this, &TfmKorvane::Timer1Timer);
-    connect(tmProbe, &QTimer::timeout, this, &TfmKorvane::tmProbeTimer);
     connect(ui->btSettings, &QPushButton::clicked, this, &TfmKorvane::btSettingsClick);
-    connect(ui->cbSession, &QComboBox::currentIndexChanged, this, &TfmKorvane::cbSessionChange);
     connect(ui->btSession, &QToolButton::clicked, this, &TfmKorvane::btSessionClick);
     connect(ui->btListCommand, &QToolButton::clicked, this, &TfmKorvane::btListCommandClick);
-    connect(ui->btMultiSelect, &QToolButton::pressed, this, &TfmKorvane::btMultiSelectMouseDown);
-    connect(ui->Button2, &QToolButton::pressed, this, &TfmKorvane::Button2MouseDown);
+    connect(ui->chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(ui->eName, &QLineEdit::returnPressed, ui->eName, [this] { ui->eName->clearFocus(); });
     ui->eName->installEventFilter(this);
-    // Each menu item runs its action inside the general error display.
-    const auto runs = [this](QAction *AItem, void (TfmKorvane::*AAction)()) {
-        connect(AItem, &QAction::triggered, this, [this, AAction] { FErrors.Guard([this, AAction] { (this->*AAction)(); }); });
-    };
-    runs(ui->mSessAdd, &TfmKorvane::DoSessionAddAction);
-    runs(ui->mSessEdit, &TfmKorvane::DoSessionEditAction);
-    runs(ui->mSessCopy, &TfmKorvane::DoSessionCopyAction);
-    runs(ui->mSessDel, &TfmKorvane::DoSessionDelAction);
-    runs(ui->mListEdit, &TfmKorvane::DoEditAction);
-    runs(ui->mListDel, &TfmKorvane::DoDeleteAction);
-    runs(ui->mListGroup, &TfmKorvane::DoGroupAction);
-    runs(ui->mSessConditions, &TfmKorvane::DoConditionsAction);
-    runs(ui->mListSummary, &TfmKorvane::DoSummaryAction);
-    runs(ui->mListCsv, &TfmKorvane::DoCsvExportAction);
-    runs(ui->mListChart, &TfmKorvane::DoChartSaveAction);
-    runs(ui->mListReport, &TfmKorvane::DoReportAction);
-    connect(ui->btConnect, &QPushButton::clicked, this, &TfmKorvane::btConnectClick);
-    connect(ui->btStart, &QPushButton::clicked, this, &TfmKorvane::btStartClick);
-    connect(ui->btStop, &QPushButton::clicked, this, &TfmKorvane::btStopClick);
-    connect(ui->btState, &QPushButton::clicked, this, &TfmKorvane::btStateClick);
-    connect(ui->chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
-    connect(tmResultDisplay, &QTimer::timeout, this, &TfmKorvane::tmResultDisplayTimer);
-    ConnectChart();
 }
 
 void TfmKorvane::FormCreate()
 {
+    // The parts that do the work; each is made once, here.
+    FSettings = std::make_unique<TLSSettings>(FEnv.Folders->SettingsFileName());
+    FSettings->ReflectorCount = 6;
+    for (int i = 0; i <= 5; ++i)
+        FSettings->ReflectorDistances[i] = 5.0;
+    FSettings->MinSamplesPerReflectorGap = 300;
+    FSettings->MinSamplesPerReflector = 1;
+    if (FEnv.MakeFeedback)
+        FFeedback = FEnv.MakeFeedback(*FSettings);
+    static TQtFileSystem realFileSystem;
+    IFileSystem &fs = FEnv.FileSystem ? *FEnv.FileSystem : realFileSystem;
+    FStore = std::make_unique<TSessionStore>(FEnv.Folders->SessionsPath(), fs);
+    FInputs = std::make_unique<TQtInputDialogs>(this);
+    FDebugMemo = std::make_unique<TDebugMemo>(*ui->m1);
+    IFeedbackSignals &beeps = *this;
+    FModel = new TResultListModel(this);
+    FSessions = new TSessionController(*FStore, *FModel, *FSettings, *FEnv.Dialogs, *FInputs, beeps, FErrors, this);
+    FRuns = new TRunController({*FEnv.Clock, *FEnv.Dialogs, beeps, FErrors, *FSettings, *FSessions, *FDebugMemo,
+                                FEnv.MakeConnection},
+                               this);
+    FList = new TResultListController(*FModel, *FSessions, *FEnv.Dialogs, *FInputs, FErrors, this);
+    FChart = new TChartPresenter(*FModel, *ui->Chart1, FErrors, this);
+    FOverlay = new TResultIndicatorOverlay(*ui->pnlResultIndicator, *ui->lResultIndicator, *ui->Chart1, this);
+    FReports = new TSessionReports(*FSessions, *FModel, *ui->Chart1, *FEnv.Dialogs, this);
+    ConnectControllers();
+
     FErrors.Guard([this] {
-        FDlgASyncService = FEnv.Dialogs;
-        FTimeMeter = new TTimeMeter(*FEnv.Clock, this);
-        FSettings = std::make_unique<TLSSettings>(FEnv.Folders->SettingsFileName());
-        FSettings->ReflectorCount = 6;
-        for (int i = 0; i <= 5; ++i)
-            FSettings->ReflectorDistances[i] = 5.0;
-        FSettings->MinSamplesPerReflectorGap = 300;
-        FSettings->MinSamplesPerReflector = 1;
-        if (FEnv.MakeFeedback)
-            FFeedback = FEnv.MakeFeedback(*FSettings);
-        savedRes = std::make_unique<TLSResult>();
-        FLock = false;
-        FRun.FNeedStop = false;
-        FRun.FNeedStart = false;
-        FRun.FMode = TLSMode::lsmIdle;
-        FIndicator = new TReflectorIndicator(this);
-        connect(FIndicator, &TReflectorIndicator::Changed, this, &TfmKorvane::IndicatorChanged);
-        IReflectorPassHost &host = *this;
-        FDebugMemo = std::make_unique<TDebugMemo>(*ui->m1);
-        IDebugLog &log = *FDebugMemo;
-        IFeedbackSignals &feedback = *this;
-        FPassProcessor = std::make_unique<TReflectorPassProcessor>(FRun, *FSettings, *FTimeMeter, *FIndicator, host,
-                                                                   log, feedback, *FDlgASyncService, *FEnv.Clock);
-        FLineInterpreter = std::make_unique<TDeviceLineInterpreter>(FRun, log, *FDlgASyncService, *FPassProcessor);
-        FSortMode = TLSSortMode::smByName;
-        FListMultiselect = false;
-        FSerList.clear();
-        FReflectorStat.clear();
-        FCurrSerIdx = -1;
-        FChartModes = TChartModes();
-        FGmLastDistance = 0;
-        FDebugTapCounter = 0;
-        FAsyncUpdateCounter = 0;
-        FDataPath = FEnv.Folders->SessionsPath();
-        IFileSystem *fs = FEnv.FileSystem;
-        if (!fs) {
-            FOwnFileSystem = std::make_unique<TQtFileSystem>();
-            fs = FOwnFileSystem.get();
-        }
-        FStore = std::make_unique<TSessionStore>(FDataPath, *fs);
-        FReports = std::make_unique<TSessionReports>(*this, *FDlgASyncService);
         // The run bar needs a Bluetooth adapter; without one the window
         // serves to view and manage stored sessions.
         ui->FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
@@ -205,15 +150,121 @@ void TfmKorvane::FormCreate()
         ApplySettings();
         InitWorkspace();
     });
-    UpdateFormAsync();
-    Timer1->start();
+    FRuns->UpdateFormAsync();
+    FRuns->Timer1->start();
+}
+
+void TfmKorvane::ConnectControllers()
+{
+    // Each menu item runs its action inside the general error display.
+    const auto runs = [this](QAction *AItem, auto AAction) {
+        connect(AItem, &QAction::triggered, this, [this, AAction] { FErrors.Guard(AAction); });
+    };
+    runs(ui->mSessAdd, [this] { FSessions->DoSessionAddAction(); });
+    runs(ui->mSessEdit, [this] { FSessions->DoSessionEditAction(); });
+    runs(ui->mSessCopy, [this] { FSessions->DoSessionCopyAction(); });
+    runs(ui->mSessDel, [this] { FSessions->DoSessionDelAction(); });
+    runs(ui->mListEdit, [this] { FList->DoEditAction(); });
+    runs(ui->mListDel, [this] { FList->DoDeleteAction(); });
+    runs(ui->mListGroup, [this] { FList->DoGroupAction(); });
+    runs(ui->mSessConditions, [this] { FReports->EditConditions(); });
+    runs(ui->mListSummary, [this] { FReports->ShowSummary(); });
+    runs(ui->mListCsv, [this] { FReports->ExportCsv(); });
+    runs(ui->mListChart, [this] { FReports->SaveChart(); });
+    runs(ui->mListReport, [this] { FReports->ExportReport(); });
+
+    // The run bar and the run.
+    connect(ui->btConnect, &QPushButton::clicked, FRuns, &TRunController::btConnectClick);
+    connect(ui->btStart, &QPushButton::clicked, FRuns, &TRunController::btStartClick);
+    connect(ui->btStop, &QPushButton::clicked, FRuns, &TRunController::btStopClick);
+    connect(ui->btState, &QPushButton::clicked, FRuns, &TRunController::btStateClick);
+    connect(FRuns, &TRunController::LinkChanged, this, &TfmKorvane::UpdateForm);
+    connect(FRuns, &TRunController::ShowProgress, this, [this](bool AShow) {
+        ui->pnlIndicator->setVisible(AShow);
+        if (AShow)
+            ui->pnlIndicator->raise();
+    });
+    connect(FRuns, &TRunController::LockSession, this, [this](bool ALock) {
+        for (QWidget *w : {static_cast<QWidget *>(ui->cbSession), static_cast<QWidget *>(ui->eName),
+                           static_cast<QWidget *>(ui->btSession)})
+            w->setEnabled(!ALock);
+    });
+    connect(FRuns, &TRunController::IndicatorChanged, this, [this] {
+        QList<TReflectorIndicatorPanel::TCircle> circles;
+        for (const TReflectorIndicator::TCircle &c : FRuns->Indicator().Circles())
+            circles.append({c.Bounds, QColor::fromRgba(c.Fill)});
+        ui->pnlIndicator->setGeometry(FRuns->Indicator().PanelBounds());
+        ui->pnlIndicator->SetCircles(circles);
+    });
+    connect(FRuns, &TRunController::FinalTime, FOverlay, &TResultIndicatorOverlay::ShowFinalTime);
+    connect(FRuns, &TRunController::ResultText, FOverlay, &TResultIndicatorOverlay::SetText);
+    connect(FRuns, &TRunController::HideResult, FOverlay, &TResultIndicatorOverlay::HideResultIndicator);
+
+    // The session bar: the selector, the name and the number of the next run.
+    const auto showSessions = [this] {
+        const QSignalBlocker quiet(ui->cbSession);
+        if (ui->cbSession->count() != FSessions->Sessions().size()
+            || [this] {
+                   for (int i = 0; i < ui->cbSession->count(); ++i)
+                       if (ui->cbSession->itemText(i) != FSessions->Sessions()[i])
+                           return true;
+                   return false;
+               }()) {
+            ui->cbSession->clear();
+            ui->cbSession->addItems(FSessions->Sessions());
+        }
+        ui->cbSession->setCurrentIndex(FSessions->CurrentIndex());
+    };
+    connect(FSessions, &TSessionController::SessionsChanged, this, showSessions);
+    connect(ui->cbSession, &QComboBox::currentIndexChanged, FSessions, &TSessionController::SelectSession);
+    connect(ui->eName, &QLineEdit::textChanged, FSessions, &TSessionController::SetBaseName);
+    connect(ui->eNum, &QSpinBox::valueChanged, FSessions, &TSessionController::SetNextNumber);
+    connect(FSessions, &TSessionController::NextNumberChanged, ui->eNum, &QSpinBox::setValue);
+    FSessions->SetNextNumber(ui->eNum->value());
+    connect(FSessions, &TSessionController::ShowResultIndicator, FOverlay, &TResultIndicatorOverlay::ShowResultIndicator);
+
+    // The list of runs shares its selection with the list's controller.
+    ui->tw1->setModel(FModel);
+    QItemSelectionModel *own = ui->tw1->selectionModel();
+    ui->tw1->setSelectionModel(FList->Selection());
+    delete own;
+    ui->tw1->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(FList->Selection(), &QItemSelectionModel::currentChanged, ui->tw1,
+            [this](const QModelIndex &ACurrent) { ui->tw1->scrollTo(ACurrent); });
+    connect(ui->btMultiSelect, &QToolButton::pressed, FList, &TResultListController::btMultiSelectMouseDown);
+    connect(ui->Button2, &QToolButton::pressed, FList, &TResultListController::Button2MouseDown);
+    const auto showMultiSelect = [this](bool AOn) {
+        ui->btMultiSelect->setIcon(AppIcon(AOn ? QStringLiteral("multiselect-on") : QStringLiteral("multiselect-off")));
+        ui->btMultiSelect->setStyleSheet(AOn ? QStringLiteral("QToolButton { color: #FFFFFF; background: #4169E1; }")
+                                             : QStringLiteral("QToolButton { color: #000000; }"));
+    };
+    connect(FModel, &TResultListModel::MultiSelectChanged, this, showMultiSelect);
+    showMultiSelect(false);
+
+    // The chart: its mode buttons and switches show the modes.
+    const auto showModes = [this] {
+        const TChartModes &modes = FChart->ChartModes();
+        ui->btTime->setChecked(modes.FGraphMode == TLSGraphMode::gmTime);
+        ui->btVelo->setChecked(modes.FGraphMode == TLSGraphMode::gmVelocity);
+        ui->btAcc->setChecked(modes.FGraphMode == TLSGraphMode::gmAcceleration);
+        ui->Button1->setChecked(modes.FSplineMode);
+        ui->Button7->setChecked(modes.FXAxisTimeMode);
+    };
+    connect(FChart, &TChartPresenter::ModesChanged, this, showModes);
+    connect(ui->btTime, &QPushButton::clicked, FChart, [this] { FChart->btTimeClick(TLSGraphMode::gmTime); });
+    connect(ui->btVelo, &QPushButton::clicked, FChart, [this] { FChart->btTimeClick(TLSGraphMode::gmVelocity); });
+    connect(ui->btAcc, &QPushButton::clicked, FChart, [this] { FChart->btTimeClick(TLSGraphMode::gmAcceleration); });
+    connect(ui->Button1, &QToolButton::clicked, FChart, &TChartPresenter::Button1Click);
+    connect(ui->Button7, &QToolButton::clicked, FChart, &TChartPresenter::Button7Click);
+    showModes();
 }
 
 void TfmKorvane::InitWorkspace()
 {
-    TScopeExit refresh([this] { UpdateFormAsync(); });
+    TScopeExit refresh([this] { FRuns->UpdateFormAsync(); });
 
-    if (!QDir(FDataPath).exists() && !QDir().mkpath(FDataPath)) {
+    const QString dataPath = FStore->DataPath();
+    if (!QDir(dataPath).exists() && !QDir().mkpath(dataPath)) {
         PlayBeepError();
         throw EFileError(QStringLiteral("Не удалось создать рабочую папку"));
     }
@@ -227,7 +278,7 @@ void TfmKorvane::InitWorkspace()
         loadError = std::current_exception();
     }
     ApplySettings();
-    ListSessions();
+    FSessions->ListSessions();
     if (loadError)
         std::rethrow_exception(loadError);
 }
@@ -239,25 +290,18 @@ void TfmKorvane::ApplySettings()
     UpdateForm();
 }
 
-
-
-
 void TfmKorvane::FormDestroy() noexcept
 {
-    Timer1->stop();
+    // The run first (its link, its timer), then the list and its chart lines.
     try {
-        FfmDeviceConnect.reset();
-        ClearResults();
-        ClearReflectorStat();
+        delete FRuns;
+        FRuns = nullptr;
+        FModel->Clear();
+        FChart->ClearReflectorStat();
     } catch (...) {
         // Shutdown goes on whatever a release raised.
     }
-    FLineInterpreter.reset();
-    FPassProcessor.reset();
     FFeedback.reset();
-    FSettings.reset();
-    savedRes.reset();
-    FRun.currRes.reset();
 }
 
 void TfmKorvane::UpdateForm()
@@ -267,25 +311,10 @@ void TfmKorvane::UpdateForm()
     TScopeExit bracket([this] { ui->FlowLayoutTop->setUpdatesEnabled(true); });
     ui->FlowLayoutTopLayout->removeWidget(ui->btConnect);
     ui->FlowLayoutTopLayout->insertWidget(0, ui->btConnect, 0, Qt::AlignTop);
-    const bool active = IsBTConnectionActive();
+    const bool active = FRuns && FRuns->IsBTConnectionActive();
     ui->btConnect->setVisible(!active);
     ui->btStart->setVisible(active);
     ui->btStop->setVisible(active);
-}
-
-void TfmKorvane::UpdateFormAsync()
-{
-    UpdateForm();
-    FAsyncUpdateCounter = 10;
-    tmUpdateForm->start();
-}
-
-void TfmKorvane::tmUpdateFormTimer()
-{
-    UpdateForm();
-    --FAsyncUpdateCounter;
-    if (FAsyncUpdateCounter <= 0)
-        tmUpdateForm->stop();
 }
 
 void TfmKorvane::FormResize()
@@ -317,18 +346,19 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
         const auto *me = dynamic_cast<const QMouseEvent *>(AEvent);
         switch (me ? AEvent->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
-            md = true;
-            fx = float(me->position().x());
-            fy = float(me->position().y());
+            FDrag.md = true;
+            FDrag.fx = float(me->position().x());
+            FDrag.fy = float(me->position().y());
             return true;
         case QEvent::MouseMove:
-            if (md) {
-                const QPoint p(int(std::lround(x() + me->position().x() - fx)), int(std::lround(y() + me->position().y() - fy)));
+            if (FDrag.md) {
+                const QPoint p(int(std::lround(x() + me->position().x() - FDrag.fx)),
+                               int(std::lround(y() + me->position().y() - FDrag.fy)));
                 move(p);
             }
-            return md;
+            return FDrag.md;
         case QEvent::MouseButtonRelease:
-            md = false;
+            FDrag.md = false;
             return true;
         default:
             break;
@@ -338,11 +368,8 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
         // The second press of a quick pair comes as a double click.
         Label5MouseDown();
         return true;
-    } else if ((AWatched == ui->pnlResultIndicator || AWatched == ui->lResultIndicator) && AEvent->type() == QEvent::MouseButtonPress) {
-        HideResultIndicator();
-        return true;
     } else if (AWatched == ui->eName && AEvent->type() == QEvent::FocusOut) {
-        eNameExit();
+        FSessions->eNameExit();
     } else if (AWatched == ui->Chart1 && AEvent->type() == QEvent::Resize) {
         Chart1Resize();
     }
@@ -362,58 +389,31 @@ void TfmKorvane::ToggleDebugMode()
     ui->m1->setVisible(visible);
     Chart1Resize();
     ui->btState->setVisible(visible);
-    // A manager made before shows its discovery log from its next opening
-    // (one made later takes the flag when it is made).
-    if (FfmDeviceConnect)
-        FfmDeviceConnect->SetShowDebugLog(visible);
+    FRuns->SetShowDebugLog(visible);
     ui->chkProbe->setChecked(false);
     ui->chkProbe->setVisible(visible);
-    tmProbe->stop();
+    FRuns->SetProbe(false);
     PlayBeepError();
+}
+
+void TfmKorvane::chkProbeChange()
+{
+    const bool on = ui->chkProbe->isChecked();
+    FRuns->SetProbe(on);
+    FOverlay->ShowProbe(on);
 }
 
 void TfmKorvane::Chart1Resize()
 {
-    // The progress circles follow the chart's size; the passed ones stay marked.
-    if (FIndicator && !FIndicator->Circles().isEmpty()) {
-        BuildReflectorIndicator();
-        MarkReflectorPassed(FRun.FCurrReflectorIdx - 1);
-    }
+    // The progress circles follow the chart's size.
+    if (FRuns)
+        FRuns->SetIndicatorArea(ui->Chart1->size());
     // The debug memo is docked at the right of the chart area.
     const int w = std::min(320, ui->Chart1->width() / 2);
     ui->m1->setGeometry(ui->Chart1->width() - w, 0, w, ui->Chart1->height());
     ui->Button1->move(8, 8);
     ui->Button7->move(ui->Button1->x() + ui->Button1->width() + 6, 8);
     ui->indBusy->setGeometry(ui->Chart1->width() / 2 - 60, ui->Chart1->height() / 2 - 8, 120, 16);
-}
-
-void TfmKorvane::ShowFinalTime(double ATimeMs)
-{
-    ui->lResultIndicator->setText(TResultIndicator::FinalTimeText(ATimeMs));
-    ui->pnlResultIndicator->setGeometry(TResultIndicator::PanelGeometry(ui->Chart1->width(), ui->Chart1->height()));
-    ui->pnlResultIndicator->show();
-    ui->pnlResultIndicator->raise();
-    if (!tmResultDisplay->isActive())
-        tmResultDisplay->start();
-}
-
-void TfmKorvane::ShowResultIndicator()
-{
-    ui->pnlResultIndicator->show();
-    ui->pnlResultIndicator->raise();
-    if (!tmResultDisplay->isActive())
-        tmResultDisplay->start();
-}
-
-void TfmKorvane::HideResultIndicator()
-{
-    ui->pnlResultIndicator->hide();
-}
-
-void TfmKorvane::tmResultDisplayTimer()
-{
-    tmResultDisplay->stop();
-    HideResultIndicator();
 }
 
 void TfmKorvane::PlayBeep1()
@@ -440,7 +440,7 @@ void TfmKorvane::btSettingsClick()
     // is written only when the name field is left.
     FErrors.Guard([this] {
         TSettingsMaster master;
-        master.DataPath = FDataPath;
+        master.DataPath = FStore->DataPath();
         master.Shell = FEnv.Shell;
         master.HelpUrl = FEnv.HelpUrl;
         master.Window = this;
@@ -448,27 +448,12 @@ void TfmKorvane::btSettingsClick()
     });
 }
 
-void TfmKorvane::DoSummaryAction()
+void TfmKorvane::btSessionClick()
 {
-    FReports->ShowSummary();
+    ppSessMenu->popup(ui->btSession->mapToGlobal(QPoint(0, ui->btSession->height())));
 }
 
-void TfmKorvane::DoConditionsAction()
+void TfmKorvane::btListCommandClick()
 {
-    FReports->EditConditions();
-}
-
-void TfmKorvane::DoCsvExportAction()
-{
-    FReports->ExportCsv();
-}
-
-void TfmKorvane::DoChartSaveAction()
-{
-    FReports->SaveChart();
-}
-
-void TfmKorvane::DoReportAction()
-{
-    FReports->ExportReport();
+    ppListMenu->popup(ui->btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
 }

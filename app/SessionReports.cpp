@@ -1,15 +1,15 @@
 #include "app/SessionReports.h"
 
 #include "analysis/SessionCsv.h"
-#include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
-#include "app/SessionTexts.h"
+#include "storage/SessionTexts.h"
 #include "base/AppError.h"
 #include "base/ScopeExit.h"
 #include "dialogs/ConditionsFm.h"
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 #include "storage/AtomicFile.h"
 #include "storage/SessionConditions.h"
+#include "storage/ResultListModel.h"
+#include "storage/SessionController.h"
 #include "storage/SessionStore.h"
 #include "view/ChartView.h"
 #include "view/SessionReport.h"
@@ -25,36 +25,41 @@
 
 #include <algorithm>
 
-TSessionReports::TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs)
-    : FWindow(AWindow), FDialogs(ADialogs), FErrors(ADialogs)
+TSessionReports::TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
+                                 IDialogService &ADialogs, QWidget *AWindow)
+    : FSessions(ASessions), FModel(AModel), FChart(AChart), FWindow(AWindow), FDialogs(ADialogs), FErrors(ADialogs)
 {
-    connect(&FWindow, &TfmKorvane::ResultsChanged, this, &TSessionReports::Refresh);
-    // A renamed session keeps its runs, so only the name changes.
-    connect(FWindow.ui->cbSession, &QComboBox::currentTextChanged, this, &TSessionReports::Refresh);
+    // The summary follows every change of the list, and the session's name
+    // (a renamed session keeps its runs).
+    connect(&FModel, &QAbstractItemModel::modelReset, this, &TSessionReports::Refresh);
+    connect(&FModel, &QAbstractItemModel::rowsInserted, this, &TSessionReports::Refresh);
+    connect(&FModel, &QAbstractItemModel::rowsRemoved, this, &TSessionReports::Refresh);
+    connect(&FModel, &QAbstractItemModel::dataChanged, this, &TSessionReports::Refresh);
+    connect(&FSessions, &TSessionController::SessionsChanged, this, &TSessionReports::Refresh);
 }
 
 TSessionReports::~TSessionReports() = default;
 
 QString TSessionReports::RequireSession() const
 {
-    const QString session = FWindow.CurrentSession();
-    if (FWindow.ui->cbSession->currentIndex() < 0)
+    const QString session = FSessions.CurrentSession();
+    if (!FSessions.HasSession())
         throw EAppError(SessionTexts::NoSession);
     return session;
 }
 
 TSessionConditions TSessionReports::CurrentConditions() const
 {
-    if (FWindow.ui->cbSession->currentIndex() < 0)
+    if (!FSessions.HasSession())
         return TSessionConditions();
-    return TSessionConditions::Load(FWindow.Store().ConditionsFile(FWindow.CurrentSession()));
+    return TSessionConditions::Load(FSessions.Store().ConditionsFile(FSessions.CurrentSession()));
 }
 
 void TSessionReports::ShowSummary()
 {
     if (!FSummary) {
         // A window of its own over the main one, gone when it is closed.
-        FSummary = new TfmSummary(&FWindow);
+        FSummary = new TfmSummary(FWindow);
         FSummary->setAttribute(Qt::WA_DeleteOnClose);
     }
     Refresh();
@@ -74,7 +79,7 @@ void TSessionReports::Refresh()
         conditions = CurrentConditions();
     } catch (const EAppError &) {
     }
-    FSummary->Refresh(FWindow.CurrentSession(), conditions, FWindow.SerList());
+    FSummary->Refresh(FSessions.CurrentSession(), conditions, FModel.Results());
 }
 
 void TSessionReports::EditConditions()
@@ -84,12 +89,12 @@ void TSessionReports::EditConditions()
         FErrors.Guard([&] {
             // The session may have changed while the dialog was open: the
             // conditions go to the session they were read from.
-            if (AResult != mrOk || !FWindow.Store().SessionExists(session))
+            if (AResult != mrOk || !FSessions.Store().SessionExists(session))
                 return;
-            ADialog->Conditions().Save(FWindow.Store().ConditionsFile(session));
+            ADialog->Conditions().Save(FSessions.Store().ConditionsFile(session));
             Refresh();
         });
-    }, &FWindow);
+    }, FWindow);
 }
 
 void TSessionReports::ExportCsv()
@@ -107,15 +112,15 @@ void TSessionReports::RequireSame(const QString &ASession) const
 {
     // The list is the one shown now; a session changed meanwhile is not
     // written under the old one's name.
-    if (FWindow.CurrentSession() != ASession || FWindow.ui->cbSession->currentIndex() < 0)
+    if (FSessions.CurrentSession() != ASession || !FSessions.HasSession())
         throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
 }
 
 void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
 {
     RequireSame(ASession);
-    const TSessionConditions conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
-    WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FWindow.SerList()));
+    const TSessionConditions conditions = TSessionConditions::Load(FSessions.Store().ConditionsFile(ASession));
+    WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FModel.Results()));
 }
 
 TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
@@ -145,7 +150,7 @@ void TSessionReports::SaveChart()
 void TSessionReports::WriteChart(QString AFileName)
 {
     const TChartFormat format = ChartFormat(AFileName);
-    TChartView &chart = *FWindow.ui->Chart1;
+    TChartView &chart = FChart;
     // The chart as shown: ranges worked out and painted now, not on the next
     // pass of the event loop.
     chart.replot(QCustomPlot::rpImmediateRefresh);
@@ -168,7 +173,7 @@ void TSessionReports::WriteChart(QString AFileName)
     });
     const bool saved = format == TChartFormat::cfPdf
                            ? chart.savePdf(tempName, 0, 0, QCP::epAllowCosmetic, QStringLiteral("Quorvel02"),
-                                           FWindow.CurrentSession())
+                                           FSessions.CurrentSession())
                            : chart.savePng(tempName, 0, 0, 2.0);
     if (!saved || QFileInfo(tempName).size() == 0)
         throw EFileError(QStringLiteral("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
@@ -194,10 +199,10 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
         AFileName += QStringLiteral(".pdf");
     SessionReport::TContent content;
     content.Session = ASession;
-    content.Conditions = TSessionConditions::Load(FWindow.Store().ConditionsFile(ASession));
-    content.Summary = CalcSkiSummary(FWindow.SerList());
+    content.Conditions = TSessionConditions::Load(FSessions.Store().ConditionsFile(ASession));
+    content.Summary = CalcSkiSummary(FModel.Results());
 
-    TChartView &chart = *FWindow.ui->Chart1;
+    TChartView &chart = FChart;
     chart.replot(QCustomPlot::rpImmediateRefresh);
     const QSize shown = chart.size();
     QBuffer buffer;

@@ -1,25 +1,31 @@
 #pragma once
 
-#include "app/ErrorDisplay.h"
+#include "base/ErrorDisplay.h"
 #include "view/SummaryFm.h"
 
 #include <QObject>
 #include <QPointer>
 
 class IDialogService;
+class QWidget;
+class TChartView;
+class TResultListModel;
 class TSessionConditions;
-class TfmKorvane;
+class TSessionController;
 
 // What the main window offers beyond its list of runs: the summary window
 // of the current session, the session's conditions, the session written out
-// as CSV, the chart saved as a picture, and the session report as PDF. It reads the window's list and current session and never
+// as CSV, the chart saved as a picture, and the session report as PDF. It
+// reads the list of runs, the current session and the chart and never
 // changes them; the window keeps one and hands each menu entry to it.
 class TSessionReports : public QObject
 {
     Q_OBJECT
 
 public:
-    TSessionReports(TfmKorvane &AWindow, IDialogService &ADialogs);
+    // Every reference must outlive it; AWindow places its windows.
+    TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
+                    IDialogService &ADialogs, QWidget *AWindow);
     ~TSessionReports() override;
 
     // Opens the summary window, or brings the open one to the front.
@@ -60,7 +66,10 @@ private:
     void WriteChart(QString AFileName);
     void WriteReport(const QString &ASession, QString AFileName);
 
-    TfmKorvane &FWindow;
+    TSessionController &FSessions;
+    TResultListModel &FModel;
+    TChartView &FChart;
+    QWidget *FWindow;
     IDialogService &FDialogs;
     TErrorDisplay FErrors;
     QPointer<TfmSummary> FSummary;

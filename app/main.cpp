@@ -6,10 +6,10 @@
 #include "device/IConnectionManager.h"
 #include "dialogs/QtDialogService.h"
 #include "dialogs/SettingsFm.h"
-#include "sound/IFeedbackSignals.h"
+#include "base/IFeedbackSignals.h"
 #include "sound/QtShell.h"
 #include "sound/SystemSound.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include "base/AppError.h"
 

@@ -4,8 +4,8 @@
 
 #include "device/DeviceProtocol.h"
 #include "device/IDeviceLink.h"
-#include "timing/IClock.h"
-#include "timing/ITimer.h"
+#include "base/IClock.h"
+#include "base/ITimer.h"
 
 TCommandSender::TCommandSender(IDeviceLink &ALink, IClock &AClock, std::unique_ptr<ITimer> ATimer)
     : FLink(ALink), FClock(AClock), FTimer(std::move(ATimer)), FTxCommandEndTag(TDeviceProtocol::TxCommandEndTag)

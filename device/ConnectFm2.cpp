@@ -2,7 +2,7 @@
 
 #include "base/Named.h"
 #include "device/QtBleComponent.h"
-#include "timing/QtTimer.h"
+#include "base/QtTimer.h"
 #include "ui_ConnectFm2.h"
 
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "device/ConnectionSteps.h"
 
 #include "device/LinkPacingClock.h"
-#include "dialogs/IDialogService.h"
-#include "timing/ITimer.h"
+#include "base/IDialogService.h"
+#include "base/ITimer.h"
 
 const QString TConnectionSteps::RationaleText = QStringLiteral(
     "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения.");

@@ -1,14 +1,11 @@
 #include "device/DeviceLineInterpreter.h"
 
 #include "device/DeviceText.h"
-#include "device/IDebugLog.h"
-#include "device/ISensorDataSink.h"
-#include "dialogs/IDialogService.h"
-#include "timing/RunState.h"
+#include "base/IDebugLog.h"
+#include "device/IDeviceLineSink.h"
 
-TDeviceLineInterpreter::TDeviceLineInterpreter(TRunState &ARun, IDebugLog &ADebugLog, IDialogService &ADialogs,
-                                               ISensorDataSink &ASink)
-    : FRun(ARun), FDebugLog(ADebugLog), FDialogs(ADialogs), FSink(ASink)
+TDeviceLineInterpreter::TDeviceLineInterpreter(IDebugLog &ADebugLog, IDeviceLineSink &ASink)
+    : FDebugLog(ADebugLog), FSink(ASink)
 {
 }
 
@@ -29,16 +26,9 @@ void TDeviceLineInterpreter::OnBTData(const QString &AValue)
 
         if (line.startsWith(QLatin1Char('#'))) {
             if (line.startsWith(QLatin1String("#ERR:")))
-                FDialogs.MessageDialogAsync(DeviceErrorMessage(line), TMsgDlgType::mtInformation,
-                                            TMsgDlgButtons::mbOK);
-            if (line.startsWith(QLatin1String("#CMD:BTN1"))) {
-                // A press while the start command goes out stops that run
-                // rather than starting it again.
-                if (FRun.FMode != TLSMode::lsmIdle || FRun.FSendingStart)
-                    FRun.FNeedStop = true;
-                else
-                    FRun.FNeedStart = true;
-            }
+                FSink.OnDeviceError(line);
+            if (line.startsWith(QLatin1String("#CMD:BTN1")))
+                FSink.OnDeviceButton();
             // A notice ends the text: what follows it is not looked at.
             return;
         }

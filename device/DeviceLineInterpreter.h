@@ -3,13 +3,11 @@
 #include <QString>
 
 class IDebugLog;
-class IDialogService;
-class ISensorDataSink;
-struct TRunState;
+class IDeviceLineSink;
 
 // Interprets each text the device delivers (OnBTData): device errors, the
-// device's push button, and data lines of three non-zero numbers, which go
-// to the sensor data sink. The first line that is neither ends the text.
+// device's push button, and data lines of three non-zero numbers, each
+// reported to the sink. The first line that is neither ends the text.
 class TDeviceLineInterpreter
 {
 public:
@@ -17,7 +15,7 @@ public:
     static constexpr int MaxDebugLogLines = 20;
 
     // All references must outlive the interpreter.
-    TDeviceLineInterpreter(TRunState &ARun, IDebugLog &ADebugLog, IDialogService &ADialogs, ISensorDataSink &ASink);
+    TDeviceLineInterpreter(IDebugLog &ADebugLog, IDeviceLineSink &ASink);
 
     void OnBTData(const QString &AValue);
 
@@ -25,8 +23,6 @@ public:
     static QString DeviceErrorMessage(const QString &ALine);
 
 private:
-    TRunState &FRun;
     IDebugLog &FDebugLog;
-    IDialogService &FDialogs;
-    ISensorDataSink &FSink;
+    IDeviceLineSink &FSink;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 // The clock the link hands to its command sender. Qt Bluetooth puts each
 // queued GATT request on the air only after the event loop has handled the

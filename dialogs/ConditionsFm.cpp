@@ -2,7 +2,7 @@
 
 #include "base/Named.h"
 #include "base/NumberText.h"
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 #include "storage/ValueText.h"
 
 #include <QCheckBox>

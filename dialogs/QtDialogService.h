@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 
 #include <QPointer>
 

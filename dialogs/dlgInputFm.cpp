@@ -2,7 +2,7 @@
 
 #include "base/Rounding.h"
 #include "dialogs/ColorComboBox.h"
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 #include "ui_dlgInputFm.h"
 
 #include <QtDebug>

@@ -2,7 +2,7 @@
 
 #include "sound/UtilSound.h"
 #include "storage/LSUtils.h"
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 TFeedbackSignals::TFeedbackSignals(const TLSSettings &ASettings, std::unique_ptr<TUtilSound> ASound, IClock &AClock)
     : FSettings(ASettings), FSound(std::move(ASound)), FClock(AClock)

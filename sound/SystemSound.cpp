@@ -3,7 +3,7 @@
 #include "sound/FeedbackSignals.h"
 #include "sound/UtilSound.h"
 #include "sound/Waver.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QApplication>
 

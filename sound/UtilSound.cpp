@@ -1,6 +1,6 @@
 #include "sound/UtilSound.h"
 
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 #include <QScopeGuard>
 

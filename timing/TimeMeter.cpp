@@ -1,6 +1,6 @@
 #include "timing/TimeMeter.h"
 
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 namespace {
 

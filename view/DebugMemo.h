@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/IDebugLog.h"
+#include "base/IDebugLog.h"
 
 class QPlainTextEdit;
 

@@ -8,7 +8,7 @@
 
 #include "app/KorvaneFmA.h"
 #include "ui_KorvaneFmA.h"
-#include "sound/IFeedbackSignals.h"
+#include "base/IFeedbackSignals.h"
 #include "storage/LSUtils.h"
 
 #include <QComboBox>

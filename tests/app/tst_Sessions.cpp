@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "app/SessionTexts.h"
+#include "storage/SessionTexts.h"
 
 #include "dialogs/dlgInputFm.h"
 #include "dialogs/ColorComboBox.h"

@@ -9,7 +9,7 @@
 
 #include "analysis/SessionCsv.h"
 #include "app/SessionReports.h"
-#include "app/SessionTexts.h"
+#include "storage/SessionTexts.h"
 #include "dialogs/ConditionsFm.h"
 #include "dialogs/dlgInputFm.h"
 #include "ui_dlgInputFm.h"

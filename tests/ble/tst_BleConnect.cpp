@@ -7,14 +7,14 @@
 #include "device/IConnectionManager.h"
 #include "device/DeviceProtocol.h"
 #include "device/QtBleComponent.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 #include "ui_ConnectFm2.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include "timing/ITimer.h"
+#include "base/ITimer.h"
 #include <QPushButton>
 #include <QTimer>
 #include <QPointer>

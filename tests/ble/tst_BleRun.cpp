@@ -9,9 +9,9 @@
 #include "ui_KorvaneFmA.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
-#include "sound/IFeedbackSignals.h"
+#include "base/IFeedbackSignals.h"
 #include "storage/LSResult.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 #include "ui_ConnectFm2.h"
 
 #include "RecordingFeedback.h"

@@ -2,7 +2,7 @@
 // the next GATT write leave) and timers, which wait for the send's end on
 // their own; it lasts at least as long as asked.
 #include "device/LinkPacingClock.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "device/CommandSender.h"
 #include "device/IDeviceLink.h"
-#include "timing/IClock.h"
-#include "timing/ITimer.h"
+#include "base/IClock.h"
+#include "base/ITimer.h"
 
 #include <QtTest>
 

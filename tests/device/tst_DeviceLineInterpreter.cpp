@@ -2,7 +2,7 @@
 #include "LocaleGuard.h"
 
 #include "device/DeviceLineInterpreter.h"
-#include "device/IDebugLog.h"
+#include "base/IDebugLog.h"
 #include "device/ISensorDataSink.h"
 #include "device/PacketJoiner.h"
 #include "timing/RunState.h"

@@ -3,7 +3,7 @@
 #include "LocaleGuard.h"
 
 #include "base/AppError.h"
-#include "app/ErrorDisplay.h"
+#include "base/ErrorDisplay.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
 #include "ui_SettingsFm.h"

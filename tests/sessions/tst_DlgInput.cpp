@@ -1,5 +1,5 @@
 #include "dialogs/ColorComboBox.h"
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 #include "dialogs/dlgInputFm.h"
 #include "ui_dlgInputFm.h"
 

@@ -3,7 +3,7 @@
 #include "base/AppError.h"
 #include "sound/ISpeaker.h"
 #include "sound/IWaveOutput.h"
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

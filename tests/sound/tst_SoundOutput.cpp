@@ -6,7 +6,7 @@
 #include "sound/UtilSound.h"
 #include "sound/Waver.h"
 #include "storage/LSUtils.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "base/AppError.h"
 #include "sound/UtilSound.h"
 #include "sound/Waver.h"
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/IBleComponent.h"
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 #include <QStringList>
 

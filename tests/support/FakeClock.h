@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 #include <QList>
 

@@ -7,7 +7,7 @@
 #include "device/IConnectionManager.h"
 #include "device/IDeviceLink.h"
 #include "device/PacketJoiner.h"
-#include "timing/ITimer.h"
+#include "base/ITimer.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/IFeedbackSignals.h"
+#include "base/IFeedbackSignals.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 #include "FakeDialogService.h"
 #include "LocaleGuard.h"
 
-#include "device/IDebugLog.h"
-#include "sound/IFeedbackSignals.h"
+#include "base/IDebugLog.h"
+#include "base/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
 #include "timing/IReflectorPassHost.h"

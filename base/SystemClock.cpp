@@ -1,4 +1,4 @@
-#include "timing/SystemClock.h"
+#include "base/SystemClock.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing/IClock.h"
+#include "base/IClock.h"
 
 // The real tick (a monotonic clock truncated to 32 bits) and sleep.
 class TSystemClock final : public IClock

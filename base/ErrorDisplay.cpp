@@ -1,7 +1,7 @@
-#include "app/ErrorDisplay.h"
+#include "base/ErrorDisplay.h"
 
 #include "base/AppError.h"
-#include "dialogs/IDialogService.h"
+#include "base/IDialogService.h"
 
 TErrorDisplay::TErrorDisplay(IDialogService &ADialogs)
     : FDialogs(ADialogs)

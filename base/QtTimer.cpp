@@ -1,4 +1,4 @@
-#include "timing/QtTimer.h"
+#include "base/QtTimer.h"
 
 TQtTimer::TQtTimer()
 {

@@ -1,4 +1,4 @@
-#include "app/SessionTexts.h"
+#include "storage/SessionTexts.h"
 
 QString SessionTexts::DeleteQuestion(const QString &AName)
 {
