@@ -15,7 +15,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
+#include "KorvaneForm.h"
 #include "storage/IChartSeries.h"
 #include "view/ChartView.h"
 
@@ -189,14 +189,14 @@ struct TBench
         Window->show();
         QApplication::processEvents();
         // The chart at the size of the figures.
-        Window->resize(Window->size() + kChartSize - Window->ui->Chart1->size());
+        Window->resize(Window->size() + kChartSize - Form(*Window)->Chart1->size());
         QApplication::processEvents();
-        if (Window->ui->Chart1->size() != kChartSize)
-            std::printf("chart is %dx%d, not %dx%d\n", Window->ui->Chart1->width(), Window->ui->Chart1->height(),
+        if (Form(*Window)->Chart1->size() != kChartSize)
+            std::printf("chart is %dx%d, not %dx%d\n", Form(*Window)->Chart1->width(), Form(*Window)->Chart1->height(),
                         kChartSize.width(), kChartSize.height());
     }
 
-    TChartView &Chart() { return *Window->ui->Chart1; }
+    TChartView &Chart() { return *Form(*Window)->Chart1; }
 
     // A session of ACount runs of the given kind, written once.
     QString WriteSession(const QString &AName, int ACount, bool ALong)
@@ -220,8 +220,8 @@ struct TBench
 
     void Open(const QString &AName)
     {
-        Window->ListSessions();
-        Window->ui->cbSession->setCurrentIndex(Window->ui->cbSession->findText(AName));
+        Window->Sessions().ListSessions();
+        Form(*Window)->cbSession->setCurrentIndex(Form(*Window)->cbSession->findText(AName));
         Show();
     }
 
@@ -237,17 +237,17 @@ struct TBench
     {
         TfmKorvane &w = *Window;
         // From any state: "Скорость" resets every sub-mode.
-        w.ui->btVelo->click();
-        if (w.ChartModes().FXAxisTimeMode)
-            w.ui->Button7->click();
-        QAbstractButton *button = AMode == TLSGraphMode::gmTime ? static_cast<QAbstractButton *>(w.ui->btTime)
-                                  : AMode == TLSGraphMode::gmAcceleration ? static_cast<QAbstractButton *>(w.ui->btAcc)
-                                                                          : static_cast<QAbstractButton *>(w.ui->btVelo);
+        Form(w)->btVelo->click();
+        if (w.Chart().ChartModes().FXAxisTimeMode)
+            Form(w)->Button7->click();
+        QAbstractButton *button = AMode == TLSGraphMode::gmTime ? static_cast<QAbstractButton *>(Form(w)->btTime)
+                                  : AMode == TLSGraphMode::gmAcceleration ? static_cast<QAbstractButton *>(Form(w)->btAcc)
+                                                                          : static_cast<QAbstractButton *>(Form(w)->btVelo);
         button->click();
         for (int i = 0; i < ASub; ++i)
             button->click();
-        if (w.ChartModes().FSplineMode != ASpline)
-            w.ui->Button1->click();
+        if (w.Chart().ChartModes().FSplineMode != ASpline)
+            Form(w)->Button1->click();
         Show();
     }
 };
@@ -282,7 +282,7 @@ void RedrawFigures(TBench &B, const QString &ASession, const QString &ATitle)
         for (bool spline : {true, false}) {
             B.SetModes(m.Mode, m.Sub, spline);
             Row(ModeName(m.Mode, m.Sub, spline), B.Chart(), {[&] {
-                                                                  B.Window->RedrawResults();
+                                                                  B.Window->Chart().RedrawResults();
                                                                   B.Show();
                                                               },
                                                               {}});
@@ -325,13 +325,13 @@ void InteractionFigures(TBench &B)
                          B.Show();
                      },
                      [&] {
-                         B.Window->ResetChartZoom();
+                         B.Window->Chart().ResetChartZoom();
                          B.Show();
                      }};
     Row(QStringLiteral("one zoom step (105 %)"), B.Chart(), zoom);
-    B.Window->ResetChartZoom();
+    B.Window->Chart().ResetChartZoom();
     B.Show();
-    IChartSeries &line = *B.Window->SerList()[50]->ChartSer;
+    IChartSeries &line = *B.Window->Results().Results()[50]->ChartSer;
     const TWork toggle{[&] {
                            line.SetVisible(!line.Visible());
                            B.Show();

@@ -7,7 +7,14 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
+#include "KorvaneForm.h"
+#include "app/SessionReports.h"
+#include "storage/ResultListModel.h"
+#include "storage/SessionController.h"
+#include "timing/RunController.h"
+#include "view/ChartPresenter.h"
+#include "view/ResultIndicatorOverlay.h"
+#include "view/ResultListController.h"
 #include "base/IFeedbackSignals.h"
 #include "storage/LSUtils.h"
 
@@ -61,16 +68,16 @@ struct TWindowFixture
 
     void SelectSession(const QString &AName)
     {
-        const int i = window->ui->cbSession->findText(AName);
+        const int i = Form(*window)->cbSession->findText(AName);
         QVERIFY(i >= 0);
-        window->ui->cbSession->setCurrentIndex(i);
+        Form(*window)->cbSession->setCurrentIndex(i);
     }
 
     // Connects through the window's own button and serves the automatic stop.
     void ConnectAndSettle()
     {
-        window->btConnectClick();
+        window->Runs().btConnectClick();
         QVERIFY(link);
-        window->Timer1Timer();
+        window->Runs().Timer1Timer();
     }
 };

@@ -9,7 +9,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
+#include "KorvaneForm.h"
 #include "app/SessionReports.h"
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     env.Clock = &clock;
     env.Folders = &folders;
     TfmKorvane w(env);
-    w.ui->cbSession->setCurrentIndex(w.ui->cbSession->findText(session));
+    Form(w)->cbSession->setCurrentIndex(Form(w)->cbSession->findText(session));
     w.show();
     w.DoSummaryAction();
     TfmSummary *s = w.Reports().Summary();
@@ -63,8 +63,8 @@ int main(int argc, char *argv[])
         {
             QAction *entry;
             const char *file;
-        } runs[] = {{w.ui->mListReport, "report.pdf"}, {w.ui->mListChart, "chart.png"}, {w.ui->mListChart, "chart.pdf"},
-                    {w.ui->mListCsv, "session.csv"}};
+        } runs[] = {{Form(w)->mListReport, "report.pdf"}, {Form(w)->mListChart, "chart.png"}, {Form(w)->mListChart, "chart.pdf"},
+                    {Form(w)->mListCsv, "session.csv"}};
         for (const auto &r : runs) {
             r.entry->trigger();
             dialogs.CloseLast(mrOk, exports + QLatin1Char('/') + QString::fromLatin1(r.file));

@@ -53,7 +53,7 @@ struct TChartFixture : TWindowFixture
         Settle();
     }
 
-    TChartView &Chart() const { return *window->ui->Chart1; }
+    TChartView &Chart() const { return *Form(*window)->Chart1; }
 
     // The queued replot done, as after a pass of the event loop.
     void Settle() const { QCoreApplication::processEvents(); }
@@ -72,7 +72,7 @@ struct TChartFixture : TWindowFixture
     QString CheckSeries() const
     {
         const TChartView &c = Chart();
-        const auto &list = window->SerList();
+        const auto &list = window->Results().Results();
         if (c.SeriesCount() != int(list.size()) + 4)
             return QStringLiteral("%1 series for %2 runs").arg(c.SeriesCount()).arg(list.size());
         if (const_cast<TChartView &>(c).plottableCount() != c.SeriesCount())
@@ -119,13 +119,13 @@ struct TChartFixture : TWindowFixture
     {
         if (!link)
             ConnectAndSettle();
-        window->btStartClick();
-        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        window->Runs().btStartClick();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
         for (int t : APassesMs)
             link->Notify(QByteArray::number(t) + ",1,2\r\n");
-        QVERIFY(window->Run().FMeasureSuccesful);
-        window->Timer1Timer();
-        QCOMPARE(window->Mode(), TLSMode::lsmIdle);
+        QVERIFY(window->Runs().Run().FMeasureSuccesful);
+        window->Runs().Timer1Timer();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmIdle);
     }
 
     TfmDlgInput *Dialog() const { return window->findChild<TfmDlgInput *>(); }
@@ -144,9 +144,9 @@ struct TChartFixture : TWindowFixture
 
     void Select(const QString &AName) const
     {
-        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(window->ui->tw1, i)->NameText() == AName)
-                window->ui->tw1->setCurrentItem(window->ui->tw1->topLevelItem(i));
+        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
+            if (ResultTreeItem(Form(*window)->tw1, i)->NameText() == AName)
+                Form(*window)->tw1->setCurrentItem(Form(*window)->tw1->topLevelItem(i));
     }
 
     // Mouse events on the chart; a move carries the buttons held.
@@ -211,11 +211,11 @@ void TestChart::startUp()
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.3);
     f.Open();
-    QVERIFY(f.window->ui->btTime->isChecked());
-    QVERIFY(!f.window->ui->btVelo->isChecked());
-    QVERIFY(!f.window->ui->btAcc->isChecked());
-    QVERIFY(f.window->ui->Button1->isChecked());
-    QVERIFY(!f.window->ui->Button7->isChecked());
+    QVERIFY(Form(*f.window)->btTime->isChecked());
+    QVERIFY(!Form(*f.window)->btVelo->isChecked());
+    QVERIFY(!Form(*f.window)->btAcc->isChecked());
+    QVERIFY(Form(*f.window)->Button1->isChecked());
+    QVERIFY(!Form(*f.window)->Button7->isChecked());
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
@@ -238,10 +238,10 @@ void TestChart::seriesAfterLoad()
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"a", "b", "c"}));
     QVERIFY(!f.LineOf(QStringLiteral("a"))->visible());
-    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.window->SerList()[1]->Color);
+    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.window->Results().Results()[1]->Color);
     QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().widthF(), 2.0);
     // Sorting reorders the list, not the chart.
-    f.window->Button2MouseDown();
+    f.window->ResultList().Button2MouseDown();
     QCOMPARE(f.CheckSeries(), QString());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
@@ -254,9 +254,9 @@ void TestChart::seriesAfterFinish()
     f.WriteRun(QStringLiteral("b"), 0.32);
     f.Open();
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
-    QCOMPARE(f.window->SerList().size(), std::size_t(3));
+    QCOMPARE(f.window->Results().Results().size(), std::size_t(3));
     QCOMPARE(f.CheckSeries(), QString());
-    const QString name = f.window->SerList().back()->Descr;
+    const QString name = f.window->Results().Results().back()->Descr;
     QCOMPARE(f.SeriesNames()[2], name);
     QCOMPARE(f.PointsOf(name), 126);
 }
@@ -271,7 +271,7 @@ void TestChart::seriesAfterEdit()
     f.WriteRun(QStringLiteral("c"), 0.34);
     f.Open();
     f.Select(QStringLiteral("a"));
-    f.window->ui->mListEdit->trigger();
+    Form(*f.window)->mListEdit->trigger();
     TAlphaColor green = 0xFF008000u;
     f.AnswerDialog(QStringLiteral("a2"), &green);
     QCOMPARE(f.CheckSeries(), QString());
@@ -287,12 +287,12 @@ void TestChart::seriesAfterDelete()
     f.WriteRun(QStringLiteral("b"), 0.32);
     f.Open();
     f.Select(QStringLiteral("a"));
-    f.window->ui->mListDel->trigger();
+    Form(*f.window)->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames(), QStringList({"b", "ser1", "serRaw", "serRawRef", "serV"}));
     f.Select(QStringLiteral("b"));
-    f.window->ui->mListDel->trigger();
+    Form(*f.window)->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QVERIFY(!f.Chart().HasMeasurements());
@@ -307,10 +307,10 @@ void TestChart::seriesAfterAverage()
         f.WriteRun(QStringLiteral("b"), 0.32);
         f.WriteRun(QStringLiteral("c"), 0.34);
         f.Open();
-        QTest::mousePress(f.window->ui->btMultiSelect, Qt::LeftButton);
+        QTest::mousePress(Form(*f.window)->btMultiSelect, Qt::LeftButton);
         for (int i : {0, 1})
-            ResultTreeItem(f.window->ui->tw1, i)->SetIsMultiSelected(true);
-        f.window->ui->mListGroup->trigger();
+            ResultTreeItem(Form(*f.window)->tw1, i)->SetIsMultiSelected(true);
+        Form(*f.window)->mListGroup->trigger();
         f.AnswerDialog(QStringLiteral("ab"), nullptr, deleteSources);
         QCOMPARE(f.CheckSeries(), QString());
         QCOMPARE(f.PointsOf(QStringLiteral("ab")), 126);
@@ -319,7 +319,7 @@ void TestChart::seriesAfterAverage()
         if (!deleteSources)
             for (const QString n : {"a", "b"})
                 QVERIFY(!f.LineOf(n)->visible());
-        QCOMPARE(f.window->SerList().size(), deleteSources ? std::size_t(2) : std::size_t(4));
+        QCOMPARE(f.window->Results().Results().size(), deleteSources ? std::size_t(2) : std::size_t(4));
     }
 }
 
@@ -352,7 +352,7 @@ void TestChart::failingRunLeavesOnlyItsLineEmpty()
     bad.SaveToFile(f.FileOf(bad.Descr));
     f.WriteRun(QStringLiteral("c"), 0.32);
     f.Open();
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, f.window->ui->Button1, f.window->ui->btVelo, f.window->ui->btAcc, f.window->ui->btAcc, f.window->ui->Button1}) {
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, Form(*f.window)->Button1, Form(*f.window)->btVelo, Form(*f.window)->btAcc, Form(*f.window)->btAcc, Form(*f.window)->Button1}) {
         if (b)
             b->click();
         f.Settle();
@@ -380,7 +380,7 @@ void TestChart::gapIsPainted()
     f.AddSession(kSession);
     r.SaveToFile(f.FileOf(r.Descr));
     f.Open();
-    f.window->ui->btVelo->click();
+    Form(*f.window)->btVelo->click();
     f.Settle();
     const QCPCurve *line = f.LineOf(QStringLiteral("fast"));
     QVERIFY(line);
@@ -425,7 +425,7 @@ void TestChart::treeHidesLine()
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    QTreeWidget *tree = f.window->ui->tw1;
+    QTreeWidget *tree = Form(*f.window)->tw1;
     const auto click = [&] {
         const QRect row = tree->visualItemRect(tree->topLevelItem(1));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(row).center());
@@ -434,7 +434,7 @@ void TestChart::treeHidesLine()
     const TChartRange shown = f.Chart().LeftRange();
     click();
     QVERIFY(!f.LineOf(QStringLiteral("b"))->visible());
-    QVERIFY(!f.window->SerList()[1]->Active);
+    QVERIFY(!f.window->Results().Results()[1]->Active);
     QVERIFY(ReadAll(f.FileOf(QStringLiteral("b"))).contains("Active=0"));
     // The slower run reached the top: the axis follows what is shown.
     QVERIFY(f.Chart().LeftRange().Upper < shown.Upper);
@@ -455,42 +455,42 @@ void TestChart::modeButtons()
     const auto left = [&] { return f.Chart().yAxis->label(); };
     const auto bottom = [&] { return f.Chart().xAxis->label(); };
 
-    w.ui->btTime->click();
-    QCOMPARE(w.ChartModes().FTimeGraphMode, 1);
-    QVERIFY(!w.ui->Button1->isChecked() && !w.ui->Button7->isChecked());
+    Form(w)->btTime->click();
+    QCOMPARE(w.Chart().ChartModes().FTimeGraphMode, 1);
+    QVERIFY(!Form(w)->Button1->isChecked() && !Form(w)->Button7->isChecked());
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
     // The faster run is the best everywhere: its line lies on 0.
     for (int i = 0; i < 6; ++i)
         QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
-    w.ui->Button1->click();
+    Form(w)->Button1->click();
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 126); // absolute smoothed time
-    w.ui->btTime->click();
+    Form(w)->btTime->click();
     QCOMPARE(left(), QStringLiteral("Время от мин. на уч., c"));
-    QVERIFY(!w.ui->Button1->isChecked());
-    w.ui->btTime->click();
+    QVERIFY(!Form(w)->Button1->isChecked());
+    Form(w)->btTime->click();
     QCOMPARE(left(), QStringLiteral("Время, с"));
-    QVERIFY(w.ui->btTime->isChecked());
+    QVERIFY(Form(w)->btTime->isChecked());
 
-    w.ui->btAcc->click();
-    QVERIFY(w.ui->btAcc->isChecked() && !w.ui->btTime->isChecked());
+    Form(w)->btAcc->click();
+    QVERIFY(Form(w)->btAcc->isChecked() && !Form(w)->btTime->isChecked());
     QVERIFY(left().isEmpty());
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QVERIFY(!f.Chart().ReflectorLines().empty());
-    w.ui->btAcc->click();
+    Form(w)->btAcc->click();
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
     QVERIFY(f.Chart().ReflectorLines().empty());
     QVERIFY(f.Chart().serV->data()->isEmpty());
     // Automatic: the axis follows the speeds, not the track.
     QVERIFY(f.Chart().BottomRange().Lower > 2.0);
     QVERIFY(f.Chart().BottomRange().Upper < 10.0);
-    w.ui->btAcc->click();
-    QCOMPARE(w.ChartModes().FAccMode, 2);
+    Form(w)->btAcc->click();
+    QCOMPARE(w.Chart().ChartModes().FAccMode, 2);
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
-    w.ui->btVelo->click();
-    QVERIFY(w.ui->btVelo->isChecked() && !w.ui->btAcc->isChecked());
-    QCOMPARE(w.ChartModes().FAccMode, 0);
+    Form(w)->btVelo->click();
+    QVERIFY(Form(w)->btVelo->isChecked() && !Form(w)->btAcc->isChecked());
+    QCOMPARE(w.Chart().ChartModes().FAccMode, 0);
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
 }
@@ -503,18 +503,18 @@ void TestChart::timeAxis()
     f.WriteRun(QStringLiteral("a"), 0.26);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    f.window->ui->Button7->click();
-    QVERIFY(f.window->ui->Button7->isChecked());
-    QVERIFY(!f.window->ui->Button1->isChecked());
+    Form(*f.window)->Button7->click();
+    QVERIFY(Form(*f.window)->Button7->isChecked());
+    QVERIFY(!Form(*f.window)->Button1->isChecked());
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Расстояние, м"));
     QVERIFY(f.Chart().ReflectorLines().empty());
-    const double last = f.window->SerList().back()->FinalTimeMs / 1000.0;
+    const double last = f.window->Results().Results().back()->FinalTimeMs / 1000.0;
     QVERIFY(Near(f.Chart().BottomRange().Upper, last));
     QCOMPARE(f.Chart().BottomRange().Lower, 0.0);
     // Smoothing on again switches the time axis off.
-    f.window->ui->Button1->click();
-    QVERIFY(!f.window->ui->Button7->isChecked());
+    Form(*f.window)->Button1->click();
+    QVERIFY(!Form(*f.window)->Button7->isChecked());
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
 }
 
@@ -604,10 +604,10 @@ void TestChart::resetZoom()
         TChartGesture g;
         g.Kind = kind;
         g.OnChart = false;
-        f.window->Chart1Gesture(g);
+        f.window->Chart().Chart1Gesture(g);
         QVERIFY(f.Chart().Zoomed());
         g.OnChart = true;
-        f.window->Chart1Gesture(g);
+        f.window->Chart().Chart1Gesture(g);
         QVERIFY(!f.Chart().Zoomed());
         QCOMPARE(f.Chart().BottomRange(), home);
     }
@@ -626,8 +626,8 @@ void TestChart::pinch()
         g.Phase = APhase;
         g.Distance = ADistance;
         g.OnChart = AOnChart;
-        f.window->Chart1Gesture(g);
-        QCOMPARE(f.window->GmLastDistance(), ADistance);
+        f.window->Chart().Chart1Gesture(g);
+        QCOMPARE(f.window->Chart().GmLastDistance(), ADistance);
     };
     const TChartRange home = f.Chart().BottomRange();
     pinch(TChartZoom::TPhase::phBegin, 1000);
@@ -672,8 +672,8 @@ void TestChart::nothingWithoutMeasurements()
     g.Kind = TChartGesture::TKind::gkZoom;
     g.Phase = TChartZoom::TPhase::phUpdate;
     g.Distance = 1234;
-    f.window->Chart1Gesture(g);
-    QCOMPARE(f.window->GmLastDistance(), 0);
+    f.window->Chart().Chart1Gesture(g);
+    QCOMPARE(f.window->Chart().GmLastDistance(), 0);
     QVERIFY(!f.Chart().Zoomed());
 }
 
@@ -685,26 +685,26 @@ void TestChart::overlaysOnTop()
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.Open();
     TfmKorvane &w = *f.window;
-    for (QWidget *overlay : {static_cast<QWidget *>(w.ui->Button1), static_cast<QWidget *>(w.ui->Button7),
-                             static_cast<QWidget *>(w.ui->pnlResultIndicator), static_cast<QWidget *>(w.ui->pnlIndicator),
-                             static_cast<QWidget *>(w.ui->m1), static_cast<QWidget *>(w.ui->indBusy)})
-        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(w.ui->Chart1));
-    QVERIFY(w.ui->Button1->width() >= 48 && w.ui->Button1->height() >= 48); // a gloved finger finds it
-    QCOMPARE(w.ui->Button7->y(), w.ui->Button1->y());
-    QVERIFY(w.ui->Button7->x() > w.ui->Button1->geometry().right());
+    for (QWidget *overlay : {static_cast<QWidget *>(Form(w)->Button1), static_cast<QWidget *>(Form(w)->Button7),
+                             static_cast<QWidget *>(Form(w)->pnlResultIndicator), static_cast<QWidget *>(Form(w)->pnlIndicator),
+                             static_cast<QWidget *>(Form(w)->m1), static_cast<QWidget *>(Form(w)->indBusy)})
+        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(Form(w)->Chart1));
+    QVERIFY(Form(w)->Button1->width() >= 48 && Form(w)->Button1->height() >= 48); // a gloved finger finds it
+    QCOMPARE(Form(w)->Button7->y(), Form(w)->Button1->y());
+    QVERIFY(Form(w)->Button7->x() > Form(w)->Button1->geometry().right());
     // Above the plot: no line runs under them.
-    QVERIFY(w.ui->Button1->geometry().bottom() < f.Plot().top());
-    QCOMPARE(w.ui->Chart1->childAt(w.ui->Button7->geometry().center()), static_cast<QWidget *>(w.ui->Button7));
-    QTest::mouseClick(w.ui->Button1, Qt::LeftButton);
-    QVERIFY(!w.ChartModes().FSplineMode);
+    QVERIFY(Form(w)->Button1->geometry().bottom() < f.Plot().top());
+    QCOMPARE(Form(w)->Chart1->childAt(Form(w)->Button7->geometry().center()), static_cast<QWidget *>(Form(w)->Button7));
+    QTest::mouseClick(Form(w)->Button1, Qt::LeftButton);
+    QVERIFY(!w.Chart().ChartModes().FSplineMode);
     QVERIFY(!f.Chart().Zoomed());
 
-    w.ShowFinalTime(24567);
-    QVERIFY(w.ui->pnlResultIndicator->isVisible());
-    QWidget *top = w.ui->Chart1->childAt(w.ui->Chart1->rect().center());
-    QVERIFY(top == w.ui->pnlResultIndicator || w.ui->pnlResultIndicator->isAncestorOf(top));
-    QTest::mousePress(w.ui->lResultIndicator, Qt::LeftButton);
-    QVERIFY(!w.ui->pnlResultIndicator->isVisible());
+    w.Overlay().ShowFinalTime(24567);
+    QVERIFY(Form(w)->pnlResultIndicator->isVisible());
+    QWidget *top = Form(w)->Chart1->childAt(Form(w)->Chart1->rect().center());
+    QVERIFY(top == Form(w)->pnlResultIndicator || Form(w)->pnlResultIndicator->isAncestorOf(top));
+    QTest::mousePress(Form(w)->lResultIndicator, Qt::LeftButton);
+    QVERIFY(!Form(w)->pnlResultIndicator->isVisible());
 }
 
 QTEST_MAIN(TestChart)

@@ -53,45 +53,45 @@ void TestKorvaneWindow::designedWindow()
     QCOMPARE(w.windowTitle(), QStringLiteral("Откатчик \"Горвик\""));
     QCOMPARE(w.size(), QSize(1081, 592));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label5"))->text(), QStringLiteral("Сессия:"));
-    QCOMPARE(w.ui->btSettings->text(), QStringLiteral("Настройки"));
+    QCOMPARE(Form(w)->btSettings->text(), QStringLiteral("Настройки"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Наимен.:"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("След. №:"));
-    QVERIFY(w.findChild<QWidget *>(QStringLiteral("Panel3"))->isAncestorOf(w.ui->btListCommand));
-    QCOMPARE(w.ui->btTime->text(), QStringLiteral("Время"));
-    QVERIFY(w.ui->btTime->isChecked());
-    QCOMPARE(w.ui->btVelo->text(), QStringLiteral("Скорость"));
-    QCOMPARE(w.ui->btAcc->text(), QStringLiteral("Ускор."));
-    QCOMPARE(w.ui->btStart->text(), QStringLiteral("Старт"));
-    QCOMPARE(w.ui->btStop->text(), QStringLiteral("Стоп"));
-    QCOMPARE(w.ui->btConnect->text(), QStringLiteral("Подключиться"));
-    QCOMPARE(w.ui->btState->text(), QStringLiteral("State?"));
-    QCOMPARE(w.ui->chkProbe->text(), QStringLiteral("Замеры"));
-    QCOMPARE(w.ui->Button1->toolTip(), QStringLiteral("Вкл./выкл. сглаживание"));
-    QCOMPARE(w.ui->Button7->toolTip(), QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
-    QCOMPARE(w.ui->btMultiSelect->toolTip(), QStringLiteral("Режим множественного выбора"));
-    QCOMPARE(w.ui->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
-    QCOMPARE(w.ui->eNum->minimum(), 1);
-    QCOMPARE(w.ui->eNum->value(), 1);
+    QVERIFY(w.findChild<QWidget *>(QStringLiteral("Panel3"))->isAncestorOf(Form(w)->btListCommand));
+    QCOMPARE(Form(w)->btTime->text(), QStringLiteral("Время"));
+    QVERIFY(Form(w)->btTime->isChecked());
+    QCOMPARE(Form(w)->btVelo->text(), QStringLiteral("Скорость"));
+    QCOMPARE(Form(w)->btAcc->text(), QStringLiteral("Ускор."));
+    QCOMPARE(Form(w)->btStart->text(), QStringLiteral("Старт"));
+    QCOMPARE(Form(w)->btStop->text(), QStringLiteral("Стоп"));
+    QCOMPARE(Form(w)->btConnect->text(), QStringLiteral("Подключиться"));
+    QCOMPARE(Form(w)->btState->text(), QStringLiteral("State?"));
+    QCOMPARE(Form(w)->chkProbe->text(), QStringLiteral("Замеры"));
+    QCOMPARE(Form(w)->Button1->toolTip(), QStringLiteral("Вкл./выкл. сглаживание"));
+    QCOMPARE(Form(w)->Button7->toolTip(), QStringLiteral("Переключить отображение времени/расстояния вдоль оси X"));
+    QCOMPARE(Form(w)->btMultiSelect->toolTip(), QStringLiteral("Режим множественного выбора"));
+    QCOMPARE(Form(w)->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
+    QCOMPARE(Form(w)->eNum->minimum(), 1);
+    QCOMPARE(Form(w)->eNum->value(), 1);
     // Sized for controls of 48 px and large text (tst_Readability).
-    QCOMPARE(w.ui->FlowLayoutBottom->height(), 56);
-    QCOMPARE(w.ui->LeftColumn->width(), 112);
-    QCOMPARE(w.ui->RightColumn->width(), 220);
-    QCOMPARE(w.ui->lResultIndicator->font().pointSize(), 96);
-    QVERIFY(w.ui->lResultIndicator->font().bold());
-    QCOMPARE(w.Timer1->interval(), 50);
-    QVERIFY(w.Timer1->isActive());
-    QCOMPARE(w.tmUpdateForm->interval(), 300);
-    QCOMPARE(w.tmResultDisplay->interval(), 7000);
-    QVERIFY(!w.tmResultDisplay->isActive());
-    QCOMPARE(w.tmProbe->interval(), 1000);
-    QVERIFY(!w.tmProbe->isActive());
+    QCOMPARE(Form(w)->FlowLayoutBottom->height(), 56);
+    QCOMPARE(Form(w)->LeftColumn->width(), 112);
+    QCOMPARE(Form(w)->RightColumn->width(), 220);
+    QCOMPARE(Form(w)->lResultIndicator->font().pointSize(), 96);
+    QVERIFY(Form(w)->lResultIndicator->font().bold());
+    QCOMPARE(w.Runs().Timer1->interval(), 50);
+    QVERIFY(w.Runs().Timer1->isActive());
+    QCOMPARE(w.Runs().tmUpdateForm->interval(), 300);
+    QCOMPARE(w.Overlay().tmResultDisplay->interval(), 7000);
+    QVERIFY(!w.Overlay().tmResultDisplay->isActive());
+    QCOMPARE(w.Runs().tmProbe->interval(), 1000);
+    QVERIFY(!w.Runs().tmProbe->isActive());
     for (const char *name : {"cbSession", "btSession", "eName", "eNum", "chkDebug", "Chart1", "pnlIndicator",
                              "pnlResultIndicator", "lResultIndicator", "m1", "tw1", "btListCommand", "FlowLayoutTop", "Pie1"})
         QVERIFY2(w.findChild<QWidget *>(QString::fromLatin1(name)), name);
-    QVERIFY(w.ui->chkDebug->isHidden());
-    QVERIFY(w.ui->m1->isHidden());
-    QVERIFY(w.ui->pnlIndicator->isHidden());
-    QVERIFY(w.ui->pnlResultIndicator->isHidden());
+    QVERIFY(Form(w)->chkDebug->isHidden());
+    QVERIFY(Form(w)->m1->isHidden());
+    QVERIFY(Form(w)->pnlIndicator->isHidden());
+    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
@@ -117,16 +117,16 @@ void TestKorvaneWindow::firstStart()
     QVERIFY(!QFileInfo::exists(f.folders.SessionsPath()));
     f.Create();
     QVERIFY(QFileInfo(f.folders.SessionsPath()).isDir()); // made with its parents
-    QCOMPARE(f.window->DataPath(), f.folders.SessionsPath());
-    QCOMPARE(f.window->ui->cbSession->count(), 0);
-    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
+    QCOMPARE(f.window->Sessions().Store().DataPath(), f.folders.SessionsPath());
+    QCOMPARE(Form(*f.window)->cbSession->count(), 0);
+    QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1);
     QVERIFY(QDir(f.folders.SessionsPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // Defaults, then the one-time correction; nothing is written yet.
     const TLSSettings &s = f.window->Settings();
     QCOMPARE(s.ReflectorCount, 5);
     QCOMPARE(s.MinSensorValue, 1);
     QCOMPARE(s.MaxSensorValue, 50);
-    QCOMPARE(f.window->ui->eName->text(), QStringLiteral("Изм_"));
+    QCOMPARE(Form(*f.window)->eName->text(), QStringLiteral("Изм_"));
     QVERIFY(!QFileInfo::exists(f.folders.SettingsFileName()));
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
@@ -140,7 +140,7 @@ void TestKorvaneWindow::settingsWithoutReflectors()
     QCOMPARE(s.ReflectorCount, 6); // the window's own start-up layout
     for (int i = 0; i < 5; ++i)
         QCOMPARE(s.ReflectorDistances[i], 5.0);
-    QCOMPARE(f.window->ui->eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(Form(*f.window)->eName->text(), QStringLiteral("Лыжа_"));
 }
 
 void TestKorvaneWindow::sessionsListed()
@@ -150,11 +150,11 @@ void TestKorvaneWindow::sessionsListed()
         QVERIFY(QDir().mkpath(f.folders.SessionsPath() + QLatin1Char('/') + QString::fromUtf8(name)));
     f.Create();
     QStringList items;
-    for (int i = 0; i < f.window->ui->cbSession->count(); ++i)
-        items << f.window->ui->cbSession->itemText(i);
+    for (int i = 0; i < Form(*f.window)->cbSession->count(); ++i)
+        items << Form(*f.window)->cbSession->itemText(i);
     items.sort();
     QCOMPARE(items, QStringList({"B", "a", "Трасса 1.5"}));
-    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1); // no session chosen at start
+    QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1); // no session chosen at start
 }
 
 void TestKorvaneWindow::unreadableSetting()
@@ -172,16 +172,16 @@ void TestKorvaneWindow::unreadableSetting()
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
     QVERIFY2(f.dialogs.Dialogs[0].message.contains(QStringLiteral("d0")), qPrintable(f.dialogs.Dialogs[0].message));
-    QCOMPARE(w.ui->cbSession->count(), 1);
-    QCOMPARE(w.ui->cbSession->itemText(0), QStringLiteral("Трасса"));
-    QCOMPARE(w.ui->eName->text(), QStringLiteral("Лыжа_"));
+    QCOMPARE(Form(w)->cbSession->count(), 1);
+    QCOMPARE(Form(w)->cbSession->itemText(0), QStringLiteral("Трасса"));
+    QCOMPARE(Form(w)->eName->text(), QStringLiteral("Лыжа_"));
     QCOMPARE(w.Settings().ReflectorCount, 6);
     QCOMPARE(w.Settings().ReflectorDistances[1], 7.5);
     QCOMPARE(w.Settings().MaxSensorValue, 70);
-    QCOMPARE(w.AsyncUpdateCounter(), 10);
+    QCOMPARE(w.Runs().AsyncUpdateCounter(), 10);
 
     // The settings file is written when the name field is left.
-    w.eNameExit();
+    w.Sessions().eNameExit();
     const QByteArray text = ReadAll(f.folders.SettingsFileName());
     QVERIFY2(text.contains("Fix01=1\r\n") && text.contains("MaxSensorValue=70\r\n")
                  && text.contains("MinFluxValue=1500\r\n") && text.contains("d0=5,5\r\n"),
@@ -207,7 +207,7 @@ void TestKorvaneWindow::dataFolderCannotBeMade()
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
     QCOMPARE(f.played, QStringList({"error"}));
     // The window still follows the link state.
-    QCOMPARE(f.window->AsyncUpdateCounter(), 10);
+    QCOMPARE(f.window->Runs().AsyncUpdateCounter(), 10);
 }
 
 void TestKorvaneWindow::runBarFollowsAdapter_data()
@@ -222,7 +222,7 @@ void TestKorvaneWindow::runBarFollowsAdapter()
     QFETCH(bool, adapter);
     TWindowFixture f;
     f.Create(adapter);
-    QCOMPARE(!f.window->ui->FlowLayoutTop->isHidden(), adapter);
+    QCOMPARE(!Form(*f.window)->FlowLayoutTop->isHidden(), adapter);
 }
 
 void TestKorvaneWindow::barHeight()
@@ -233,11 +233,11 @@ void TestKorvaneWindow::barHeight()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.FormResize();
-    QCOMPARE(w.ui->FlowLayoutTop->height(), 80); // 4 + 64 + gap 4 + 4 + 4
-    for (QWidget *c : w.ui->FlowLayoutTop->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    QCOMPARE(Form(w)->FlowLayoutTop->height(), 80); // 4 + 64 + gap 4 + 4 + 4
+    for (QWidget *c : Form(w)->FlowLayoutTop->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         c->hide();
     w.FormResize();
-    QCOMPARE(w.ui->FlowLayoutTop->height(), 0);
+    QCOMPARE(Form(w)->FlowLayoutTop->height(), 0);
 }
 
 void TestKorvaneWindow::debugSwitch_data()
@@ -262,23 +262,23 @@ void TestKorvaneWindow::debugSwitch()
     f.Create();
     TfmKorvane &w = *f.window;
     w.show();
-    w.ui->chkProbe->setChecked(true);
-    w.tmProbe->start();
+    Form(w)->chkProbe->setChecked(true);
+    w.Runs().tmProbe->start();
     f.played.clear();
     QLabel *label = w.findChild<QLabel *>(QStringLiteral("Label5"));
     for (int i = 0; i < presses; ++i)
         QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(w.DebugTapCounter(), presses);
-    QCOMPARE(!w.ui->m1->isHidden(), visible);
-    QCOMPARE(!w.ui->btState->isHidden(), visible);
-    QCOMPARE(!w.ui->chkProbe->isHidden(), visible);
+    QCOMPARE(!Form(w)->m1->isHidden(), visible);
+    QCOMPARE(!Form(w)->btState->isHidden(), visible);
+    QCOMPARE(!Form(w)->chkProbe->isHidden(), visible);
     QCOMPARE(f.played.count(QStringLiteral("error")), errorSignals);
     if (errorSignals > 0) {
-        QVERIFY(!w.ui->chkProbe->isChecked()); // probe mode off
-        QVERIFY(!w.tmProbe->isActive());
+        QVERIFY(!Form(w)->chkProbe->isChecked()); // probe mode off
+        QVERIFY(!w.Runs().tmProbe->isActive());
     }
     if (visible) // docked at the right of the chart
-        QCOMPARE(w.ui->m1->geometry().right(), w.ui->Chart1->width() - 1);
+        QCOMPARE(Form(w)->m1->geometry().right(), Form(w)->Chart1->width() - 1);
 }
 
 void TestKorvaneWindow::quickTapsCount()
@@ -296,7 +296,7 @@ void TestKorvaneWindow::quickTapsCount()
         QTest::mouseRelease(label, Qt::LeftButton);
     }
     QCOMPARE(w.DebugTapCounter(), 10);
-    QVERIFY(!w.ui->m1->isHidden());
+    QVERIFY(!Form(w)->m1->isHidden());
     QCOMPARE(f.played.count(QStringLiteral("error")), 1);
 }
 
@@ -311,7 +311,7 @@ void TestKorvaneWindow::debugSwitchReachesConnection()
     for (const bool shown : {true, false, true}) {
         for (int i = 0; i < 10; ++i)
             w.Label5MouseDown();
-        QCOMPARE(!w.ui->m1->isHidden(), shown);
+        QCOMPARE(!Form(w)->m1->isHidden(), shown);
         QCOMPARE(f.link->ShowDebugLog, shown);
     }
 }
@@ -325,7 +325,7 @@ void TestKorvaneWindow::dragStrip()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QPoint start = w.pos();
     const QSize size = w.size();
-    QWidget *strip = w.ui->FlowLayoutBottom;
+    QWidget *strip = Form(w)->FlowLayoutBottom;
     const QPoint at(strip->width() - 20, 10); // a free spot of the strip
     QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(strip, &press);
@@ -346,15 +346,15 @@ void TestKorvaneWindow::updateFormAsync()
     TWindowFixture f;
     f.Create();
     TfmKorvane &w = *f.window;
-    w.UpdateFormAsync();
-    QCOMPARE(w.AsyncUpdateCounter(), 10);
-    QVERIFY(w.tmUpdateForm->isActive());
+    w.Runs().UpdateFormAsync();
+    QCOMPARE(w.Runs().AsyncUpdateCounter(), 10);
+    QVERIFY(w.Runs().tmUpdateForm->isActive());
     for (int tick = 1; tick <= 10; ++tick) {
-        QVERIFY(w.tmUpdateForm->isActive());
-        w.tmUpdateFormTimer();
-        QCOMPARE(w.AsyncUpdateCounter(), 10 - tick);
+        QVERIFY(w.Runs().tmUpdateForm->isActive());
+        w.Runs().tmUpdateFormTimer();
+        QCOMPARE(w.Runs().AsyncUpdateCounter(), 10 - tick);
     }
-    QVERIFY(!w.tmUpdateForm->isActive()); // one at once and ten on the timer
+    QVERIFY(!w.Runs().tmUpdateForm->isActive()); // one at once and ten on the timer
 }
 
 void TestKorvaneWindow::resultIndicator_data()
@@ -380,15 +380,15 @@ void TestKorvaneWindow::resultIndicator()
     f.Create();
     TfmKorvane &w = *f.window;
     w.show();
-    w.ui->Chart1->setMinimumSize(825, 475);
-    w.ui->Chart1->setMaximumSize(825, 475);
+    Form(w)->Chart1->setMinimumSize(825, 475);
+    Form(w)->Chart1->setMaximumSize(825, 475);
     w.resize(1300, 800);
-    QTRY_COMPARE(w.ui->Chart1->size(), QSize(825, 475));
-    w.ShowFinalTime(timeMs);
-    QCOMPARE(w.ui->lResultIndicator->text(), text);
-    QCOMPARE(w.ui->pnlResultIndicator->geometry(), QRect(0, -171, 817, 817));
-    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
-    QVERIFY(w.tmResultDisplay->isActive());
+    QTRY_COMPARE(Form(w)->Chart1->size(), QSize(825, 475));
+    w.Overlay().ShowFinalTime(timeMs);
+    QCOMPARE(Form(w)->lResultIndicator->text(), text);
+    QCOMPARE(Form(w)->pnlResultIndicator->geometry(), QRect(0, -171, 817, 817));
+    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
+    QVERIFY(w.Overlay().tmResultDisplay->isActive());
 }
 
 void TestKorvaneWindow::resultIndicatorDismissed_data()
@@ -407,21 +407,21 @@ void TestKorvaneWindow::resultIndicatorDismissed()
     f.Create();
     TfmKorvane &w = *f.window;
     w.show();
-    w.ShowFinalTime(6000);
+    w.Overlay().ShowFinalTime(6000);
     QWidget *t = w.findChild<QWidget *>(target);
     QTest::mousePress(t, Qt::MouseButton(button), Qt::NoModifier, QPoint(2, 2));
-    QVERIFY(w.ui->pnlResultIndicator->isHidden());
-    QVERIFY(w.tmResultDisplay->isActive()); // a press does not stop the timer
-    w.tmResultDisplayTimer();
-    QVERIFY(!w.tmResultDisplay->isActive());
-    QVERIFY(w.ui->pnlResultIndicator->isHidden());
+    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
+    QVERIFY(w.Overlay().tmResultDisplay->isActive()); // a press does not stop the timer
+    w.Overlay().tmResultDisplayTimer();
+    QVERIFY(!w.Overlay().tmResultDisplay->isActive());
+    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
     // Shown again without changing text or place.
-    const QRect g = w.ui->pnlResultIndicator->geometry();
-    w.ShowResultIndicator();
-    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
-    QCOMPARE(w.ui->pnlResultIndicator->geometry(), g);
-    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
-    QVERIFY(w.tmResultDisplay->isActive());
+    const QRect g = Form(w)->pnlResultIndicator->geometry();
+    w.Overlay().ShowResultIndicator();
+    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
+    QCOMPARE(Form(w)->pnlResultIndicator->geometry(), g);
+    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("6.00 с"));
+    QVERIFY(w.Overlay().tmResultDisplay->isActive());
 }
 
 void TestKorvaneWindow::resultTimerNotRestarted()
@@ -429,11 +429,11 @@ void TestKorvaneWindow::resultTimerNotRestarted()
     TWindowFixture f;
     f.Create();
     TfmKorvane &w = *f.window;
-    w.ShowFinalTime(1000);
-    const int id = w.tmResultDisplay->timerId();
-    w.ShowFinalTime(2000);
-    QCOMPARE(w.tmResultDisplay->timerId(), id); // still the first interval
-    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("2.00 с"));
+    w.Overlay().ShowFinalTime(1000);
+    const int id = w.Overlay().tmResultDisplay->timerId();
+    w.Overlay().ShowFinalTime(2000);
+    QCOMPARE(w.Overlay().tmResultDisplay->timerId(), id); // still the first interval
+    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("2.00 с"));
 }
 
 QTEST_MAIN(TestKorvaneWindow)

@@ -52,7 +52,7 @@ struct TListFixture : TWindowFixture
     QStringList Loaded() const
     {
         QStringList names;
-        for (const auto &r : window->SerList())
+        for (const auto &r : window->Results().Results())
             names << r->Descr;
         return names;
     }
@@ -60,8 +60,8 @@ struct TListFixture : TWindowFixture
     QStringList TreeNames() const
     {
         QStringList names;
-        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
-            names << ResultTreeItem(window->ui->tw1, i)->NameText();
+        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
+            names << ResultTreeItem(Form(*window)->tw1, i)->NameText();
         return names;
     }
 
@@ -81,7 +81,7 @@ struct TListFixture : TWindowFixture
 
     const TLSResult *Find(const QString &AName) const
     {
-        for (const auto &r : window->SerList())
+        for (const auto &r : window->Results().Results())
             if (r->Descr == AName)
                 return r.get();
         return nullptr;
@@ -90,11 +90,11 @@ struct TListFixture : TWindowFixture
     // Multi-select mode on, then the runs of the given names marked.
     void Mark(const QStringList &ANames)
     {
-        if (!window->ListMultiselect())
-            QTest::mousePress(window->ui->btMultiSelect, Qt::LeftButton);
-        QVERIFY(window->ListMultiselect());
-        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i) {
-            TResultTreeItem *item = ResultTreeItem(window->ui->tw1, i);
+        if (!window->ResultList().ListMultiselect())
+            QTest::mousePress(Form(*window)->btMultiSelect, Qt::LeftButton);
+        QVERIFY(window->ResultList().ListMultiselect());
+        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i) {
+            TResultTreeItem *item = ResultTreeItem(Form(*window)->tw1, i);
             if (ANames.contains(item->NameText()))
                 item->SetIsMultiSelected(true);
         }
@@ -103,7 +103,7 @@ struct TListFixture : TWindowFixture
     QStringList MarkedNames() const
     {
         QStringList names;
-        for (TResultTreeItem *item : window->GetMultiSelectedItems())
+        for (TResultTreeItem *item : window->ResultList().GetMultiSelectedItems())
             names << item->NameText();
         return names;
     }
@@ -169,21 +169,21 @@ void TestListActions::sortButton()
 {
     TListFixture f;
     f.Open({{"b", {3000}}, {"B", {1000}}, {"Яблоко", {2500}}, {"ёж", {1500}}, {"abc", {2000}}, {"Ёж", {500}}});
-    QCOMPARE(f.window->ui->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
-    QCOMPARE(f.window->SortMode(), TLSSortMode::smByName);
+    QCOMPARE(Form(*f.window)->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
+    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByName);
     const QStringList loaded = f.Loaded();
 
     // The button reacts as it goes down, before it is released.
-    QTest::mousePress(f.window->ui->Button2, Qt::LeftButton);
-    QCOMPARE(f.window->SortMode(), TLSSortMode::smByFinalTime);
+    QTest::mousePress(Form(*f.window)->Button2, Qt::LeftButton);
+    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByFinalTime);
     const QStringList byTime({"Ёж", "B", "ёж", "abc", "Яблоко", "b"});
     QCOMPARE(f.Loaded(), byTime);
     QCOMPARE(f.TreeNames(), byTime);
-    QTest::mouseRelease(f.window->ui->Button2, Qt::LeftButton);
+    QTest::mouseRelease(Form(*f.window)->Button2, Qt::LeftButton);
     QCOMPARE(f.Loaded(), byTime);
 
-    QTest::mouseClick(f.window->ui->Button2, Qt::LeftButton);
-    QCOMPARE(f.window->SortMode(), TLSSortMode::smByName);
+    QTest::mouseClick(Form(*f.window)->Button2, Qt::LeftButton);
+    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByName);
     // By code unit: Latin capitals, small letters, then Ё, Я, ё.
     const QStringList byName({"B", "abc", "b", "Ёж", "Яблоко", "ёж"});
     QCOMPARE(f.Loaded(), byName);
@@ -199,11 +199,11 @@ void TestListActions::sortKeepsMultiSelectMode()
     TListFixture f;
     f.Open({{"A", {3000}}, {"B", {1000}}});
     f.Mark({"A"});
-    f.window->Button2MouseDown();
+    f.window->ResultList().Button2MouseDown();
     QCOMPARE(f.TreeNames(), QStringList({"B", "A"}));
-    QVERIFY(f.window->ListMultiselect());
-    for (int i = 0; i < f.window->ui->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(f.window->ui->tw1, i)->MultiSelectMode());
+    QVERIFY(f.window->ResultList().ListMultiselect());
+    for (int i = 0; i < Form(*f.window)->tw1->topLevelItemCount(); ++i)
+        QVERIFY(ResultTreeItem(Form(*f.window)->tw1, i)->MultiSelectMode());
 }
 
 void TestListActions::average_data()
@@ -238,7 +238,7 @@ void TestListActions::average()
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark(marked);
 
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->mListGroup->trigger();
     TfmDlgInput *dlg = f.Dialog();
     QVERIFY(dlg);
     QCOMPARE(dlg->Caption(), QStringLiteral("Усреднить результат"));
@@ -253,9 +253,9 @@ void TestListActions::average()
     const QString avgName = name.isEmpty() ? defaultName : name;
     QCOMPARE(f.Loaded(), list);
     QCOMPARE(f.TreeNames(), list);
-    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(position));
-    QVERIFY(!f.window->ListMultiselect());
-    QVERIFY(f.window->GetMultiSelectedItems().isEmpty());
+    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(position));
+    QVERIFY(!f.window->ResultList().ListMultiselect());
+    QVERIFY(f.window->ResultList().GetMultiSelectedItems().isEmpty());
 
     const TLSResult *avg = f.Find(avgName);
     QVERIFY(avg);
@@ -268,7 +268,7 @@ void TestListActions::average()
         if (const TLSResult *src = f.Find(s)) {
             QVERIFY(!src->Active); // hidden
             QVERIFY(avg->Color != src->Color);
-            QVERIFY(!ResultTreeItem(f.window->ui->tw1, int(f.Loaded().indexOf(s)))->IndicatorChecked());
+            QVERIFY(!ResultTreeItem(Form(*f.window)->tw1, int(f.Loaded().indexOf(s)))->IndicatorChecked());
         }
 
     // On disk: the new file, and the sources deleted or untouched.
@@ -284,8 +284,8 @@ void TestListActions::average()
 
     // Reloaded, the kept sources are shown as before; the average stands
     // in name order.
-    f.window->LoadSession(kSession);
-    for (const auto &r : f.window->SerList())
+    f.window->Sessions().LoadSession(kSession);
+    for (const auto &r : f.window->Results().Results())
         QVERIFY2(r->Active, qPrintable(r->Descr));
 }
 
@@ -311,7 +311,7 @@ void TestListActions::oneMarkedRun()
         f.WriteRun(n, {4000});
     f.Open({{run, {1234.5}}});
     f.Mark({run});
-    f.window->DoGroupAction();
+    f.window->ResultList().DoGroupAction();
     QCOMPARE(f.Dialog()->ui->eString->text(), QString()); // one run: no proposal
     f.Answer(QString(), false);
 
@@ -334,7 +334,7 @@ void TestListActions::averageTwiceGetsNewNames()
     WriteAll(f.FileOf(QStringLiteral("AM_1")), "[Header]\r\nReflectorCount=2\r\n[ReflectorTimes]\r\nt0=x\r\n");
     for (int pass = 0; pass < 2; ++pass) {
         f.Mark({"A"});
-        f.window->ui->mListGroup->trigger();
+        Form(*f.window)->mListGroup->trigger();
         f.Answer(QString(), false);
     }
     QCOMPARE(f.Loaded(), QStringList({"AM", "AM_2", "A", "B"}));
@@ -357,19 +357,19 @@ void TestListActions::differentLayouts()
     for (const QStringList &marked : {QStringList({"A", "B"}), QStringList({"A", "C"}), QStringList({"A", "B", "C"})}) {
         f.dialogs.Dialogs.clear();
         f.Mark(marked);
-        f.window->ui->mListGroup->trigger();
+        Form(*f.window)->mListGroup->trigger();
         f.Answer(QStringLiteral("Среднее"), true);
         QCOMPARE(f.dialogs.Messages(), QStringList({"Нельзя объединить измерения с разными конфигурациями рефлекторов"}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
         QCOMPARE(f.Contents(), before);
         QCOMPARE(f.Loaded(), QStringList({"A", "B", "C"}));
         QCOMPARE(f.TreeNames(), QStringList({"A", "B", "C"}));
-        for (const auto &r : f.window->SerList())
+        for (const auto &r : f.window->Results().Results())
             QVERIFY(r->Active);
-        QVERIFY(f.window->ListMultiselect());
+        QVERIFY(f.window->ResultList().ListMultiselect());
         QCOMPARE(f.MarkedNames(), marked);
         // Unmarked again for the next round.
-        for (TResultTreeItem *item : f.window->GetMultiSelectedItems())
+        for (TResultTreeItem *item : f.window->ResultList().GetMultiSelectedItems())
             item->SetIsMultiSelected(false);
     }
 }
@@ -394,7 +394,7 @@ void TestListActions::refusedName()
     f.Open({{"A", {1000}}, {"B", {2000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->mListGroup->trigger();
     f.Answer(name, true, result);
     QCOMPARE(f.dialogs.Messages(), message.isEmpty() ? QStringList() : QStringList({message}));
     QVERIFY(!f.Dialog()); // not asked again
@@ -407,8 +407,8 @@ void TestListActions::outsideMultiSelect()
 {
     TListFixture f;
     f.Open({{"A", {1000}}, {"B", {2000}}});
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
+    Form(*f.window)->mListGroup->trigger();
     QVERIFY(!f.Dialog());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A", "B"}));
@@ -421,7 +421,7 @@ void TestListActions::failedWriteLosesNothing()
     f.Open({{"A", {1000}}, {"B", {2000}}, {"C", {3000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->mListGroup->trigger();
     // The session folder is gone (a removed card) and a file stands in its
     // place, so the new measurement cannot be written.
     const QString folder = f.SessionFolder(kSession);
@@ -437,15 +437,15 @@ void TestListActions::failedWriteLosesNothing()
     QCOMPARE(f.Contents(), before);
     QCOMPARE(f.Loaded(), QStringList({"A", "B", "C"}));
     QCOMPARE(f.TreeNames(), QStringList({"A", "B", "C"}));
-    for (const auto &r : f.window->SerList())
+    for (const auto &r : f.window->Results().Results())
         QVERIFY(r->Active);
-    for (int i = 0; i < f.window->ui->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(f.window->ui->tw1, i)->IndicatorChecked());
-    QVERIFY(f.window->ListMultiselect());
+    for (int i = 0; i < Form(*f.window)->tw1->topLevelItemCount(); ++i)
+        QVERIFY(ResultTreeItem(Form(*f.window)->tw1, i)->IndicatorChecked());
+    QVERIFY(f.window->ResultList().ListMultiselect());
     QCOMPARE(f.MarkedNames(), QStringList({"A", "B"}));
 
     // Once the folder is back the same average goes through.
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->mListGroup->trigger();
     f.Answer(QStringLiteral("Среднее"), true);
     QCOMPARE(f.Loaded(), QStringList({"Среднее", "C"}));
     QCOMPARE(f.Reload(QStringLiteral("Среднее"))->FinalTimeMs, 1500.0);
@@ -456,12 +456,12 @@ void TestListActions::nothingMarked()
     TListFixture f;
     f.Open({{"A", {1000}}});
     f.Mark({});
-    f.window->ui->mListGroup->trigger();
+    Form(*f.window)->mListGroup->trigger();
     f.Answer(QStringLiteral("Среднее"), true);
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A"}));
     QCOMPARE(f.Files(), WithExtension({"A"}));
-    QVERIFY(!f.window->ListMultiselect());
+    QVERIFY(!f.window->ResultList().ListMultiselect());
 }
 
 QTEST_MAIN(TestListActions)

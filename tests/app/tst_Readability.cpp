@@ -107,9 +107,9 @@ void TestReadability::listRows()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     f.SelectSession(QStringLiteral("S"));
-    QCOMPARE(w.ui->tw1->topLevelItemCount(), 2);
+    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i)
-        QVERIFY(w.ui->tw1->visualItemRect(w.ui->tw1->topLevelItem(i)).height() >= kTouch);
+        QVERIFY(Form(w)->tw1->visualItemRect(Form(w)->tw1->topLevelItem(i)).height() >= kTouch);
 }
 
 void TestReadability::iconOnlyButtonsNamed()
@@ -129,8 +129,8 @@ void TestReadability::iconOnlyButtonsNamed()
     // The session and list menus, the smoothing and time-axis switches, the
     // multi-select and sort buttons.
     QVERIFY(iconOnly >= 6);
-    QCOMPARE(w.ui->Button1->accessibleName(), QStringLiteral("Вкл./выкл. сглаживание"));
-    QCOMPARE(w.ui->btMultiSelect->accessibleName(), QStringLiteral("Режим множественного выбора"));
+    QCOMPARE(Form(w)->Button1->accessibleName(), QStringLiteral("Вкл./выкл. сглаживание"));
+    QCOMPARE(Form(w)->btMultiSelect->accessibleName(), QStringLiteral("Режим множественного выбора"));
 }
 
 void TestReadability::iconsSharpAtScale()
@@ -141,8 +141,8 @@ void TestReadability::iconsSharpAtScale()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const qreal ratio = w.devicePixelRatioF();
-    const QList<QAbstractButton *> buttons{w.ui->btSession, w.ui->btSettings, w.ui->Button1, w.ui->Button7, w.ui->btMultiSelect,
-                                           w.ui->Button2, w.ui->btListCommand, w.ui->btStart, w.ui->btStop, w.ui->btConnect};
+    const QList<QAbstractButton *> buttons{Form(w)->btSession, Form(w)->btSettings, Form(w)->Button1, Form(w)->Button7, Form(w)->btMultiSelect,
+                                           Form(w)->Button2, Form(w)->btListCommand, Form(w)->btStart, Form(w)->btStop, Form(w)->btConnect};
     for (QAbstractButton *b : buttons) {
         // Drawn for the screen's pixels, not scaled up from a smaller picture.
         const QPixmap pixmap = b->icon().pixmap(b->iconSize(), ratio);
@@ -157,13 +157,13 @@ void TestReadability::multiSelectIconFollowsMode()
     f.Create();
     TfmKorvane &w = *f.window;
     const QSize size(48, 48);
-    const QImage off = w.ui->btMultiSelect->icon().pixmap(size).toImage();
-    w.btMultiSelectMouseDown();
-    QVERIFY(w.ListMultiselect());
-    const QImage on = w.ui->btMultiSelect->icon().pixmap(size).toImage();
+    const QImage off = Form(w)->btMultiSelect->icon().pixmap(size).toImage();
+    w.ResultList().btMultiSelectMouseDown();
+    QVERIFY(w.ResultList().ListMultiselect());
+    const QImage on = Form(w)->btMultiSelect->icon().pixmap(size).toImage();
     QVERIFY(on != off);
-    w.btMultiSelectMouseDown();
-    QCOMPARE(w.ui->btMultiSelect->icon().pixmap(size).toImage(), off);
+    w.ResultList().btMultiSelectMouseDown();
+    QCOMPARE(Form(w)->btMultiSelect->icon().pixmap(size).toImage(), off);
 }
 
 QTEST_MAIN(TestReadability)

@@ -34,8 +34,8 @@ struct TConnectedWindow : TWindowFixture
     // Starts a run with "Старт" and forgets what that wrote.
     void StartRun()
     {
-        window->btStartClick();
-        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        window->Runs().btStartClick();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
         link->Air.clear();
         played.clear();
     }
@@ -78,44 +78,44 @@ void TestRunController::updateFormFollowsLink()
     TWindowFixture f;
     f.Create();
     TfmKorvane &w = *f.window;
-    QVERIFY(!w.ui->btConnect->isHidden());
-    QVERIFY(w.ui->btStart->isHidden());
-    QVERIFY(w.ui->btStop->isHidden());
-    QCOMPARE(w.ui->FlowLayoutTopLayout->indexOf(w.ui->btConnect), 0);
+    QVERIFY(!Form(w)->btConnect->isHidden());
+    QVERIFY(Form(w)->btStart->isHidden());
+    QVERIFY(Form(w)->btStop->isHidden());
+    QCOMPARE(Form(w)->FlowLayoutTopLayout->indexOf(Form(w)->btConnect), 0);
 
     f.ConnectAndSettle();
-    QVERIFY(w.IsBTConnectionActive());
+    QVERIFY(w.Runs().IsBTConnectionActive());
     w.UpdateForm();
-    QVERIFY(w.ui->btConnect->isHidden());
-    QVERIFY(!w.ui->btStart->isHidden());
-    QVERIFY(!w.ui->btStop->isHidden());
+    QVERIFY(Form(w)->btConnect->isHidden());
+    QVERIFY(!Form(w)->btStart->isHidden());
+    QVERIFY(!Form(w)->btStop->isHidden());
 
     f.link->Disconnect();
-    QVERIFY(!w.IsBTConnectionActive());
-    QVERIFY(!w.ui->btConnect->isHidden()); // the disconnect refreshes at once
-    QVERIFY(w.ui->btStart->isHidden());
-    QCOMPARE(w.ui->FlowLayoutTopLayout->indexOf(w.ui->btConnect), 0);
+    QVERIFY(!w.Runs().IsBTConnectionActive());
+    QVERIFY(!Form(w)->btConnect->isHidden()); // the disconnect refreshes at once
+    QVERIFY(Form(w)->btStart->isHidden());
+    QCOMPARE(Form(w)->FlowLayoutTopLayout->indexOf(Form(w)->btConnect), 0);
 }
 
 void TestRunController::newConnectionSendsOneStop()
 {
     TWindowFixture f;
     f.Create();
-    f.window->btConnectClick();
+    f.window->Runs().btConnectClick();
     QVERIFY(f.link);
     QCOMPARE(f.link->ExecuteCount, 1);
     QCOMPARE(f.link->Patterns, QStringList({"GORVIK_QUORVEL_02", "6B894DE1-A0E2-4077-A08D-D6FBD6470E94",
                                             "6B894DE2-A0E2-4077-A08D-D6FBD6470E94", "6B894DE3-A0E2-4077-A08D-D6FBD6470E94"}));
     QVERIFY(f.link->Air.isEmpty()); // nothing is sent from inside the connect event
-    QCOMPARE(f.window->AsyncUpdateCounter(), 10);
+    QCOMPARE(f.window->Runs().AsyncUpdateCounter(), 10);
 
-    f.window->Timer1Timer();
+    f.window->Runs().Timer1Timer();
     QCOMPARE(f.link->Air.size(), 2);
     QVERIFY(f.link->Air[0].notificationRequest);
     QCOMPARE(f.link->Air[1].value, QByteArray("STOP\r"));
     QCOMPARE(f.link->Air[1].at - f.link->Air[0].at, 100u);
     QCOMPARE(f.played, QStringList({"beep2"}));
-    f.window->Timer1Timer();
+    f.window->Runs().Timer1Timer();
     QCOMPARE(f.link->Commands(), QStringList({"STOP"})); // exactly one
 }
 
@@ -123,7 +123,7 @@ void TestRunController::startSendsStartCommand()
 {
     TConnectedWindow f;
     f.Setup();
-    f.window->btStartClick();
+    f.window->Runs().btStartClick();
     QCOMPARE(f.played, QStringList({"beep2"}));
     const auto writes = f.link->Writes();
     QCOMPARE(writes.size(), 2);
@@ -131,16 +131,16 @@ void TestRunController::startSendsStartCommand()
     QCOMPARE(writes[1].value, QByteArray("\r"));
     QCOMPARE(writes[1].at - writes[0].at, 200u);
     TfmKorvane &w = *f.window;
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
-    QVERIFY(!w.TimeMeter().Paused());
-    QVERIFY(!w.ui->cbSession->isEnabled());
-    QVERIFY(!w.ui->eName->isEnabled());
-    QVERIFY(!w.ui->btSession->isEnabled());
-    QVERIFY(!w.ui->pnlIndicator->isHidden());
-    QCOMPARE(w.Indicator().Circles().size(), 5);
-    QVERIFY(w.Run().currRes);
-    QCOMPARE(w.Run().currRes->ReflectorCount, 5);
-    QCOMPARE(w.Run().currRes->ReflectorDistances[3], 5.0);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
+    QVERIFY(!w.Runs().TimeMeter().Paused());
+    QVERIFY(!Form(w)->cbSession->isEnabled());
+    QVERIFY(!Form(w)->eName->isEnabled());
+    QVERIFY(!Form(w)->btSession->isEnabled());
+    QVERIFY(!Form(w)->pnlIndicator->isHidden());
+    QCOMPARE(w.Runs().Indicator().Circles().size(), 5);
+    QVERIFY(w.Runs().Run().currRes);
+    QCOMPARE(w.Runs().Run().currRes->ReflectorCount, 5);
+    QCOMPARE(w.Runs().Run().currRes->ReflectorDistances[3], 5.0);
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
@@ -150,17 +150,17 @@ void TestRunController::startWhileArmedRestarts()
     f.Setup();
     f.StartRun();
     f.Notify("1000,1,2\r\n2500,1,2\r\n");
-    QCOMPARE(f.window->Run().FCurrReflectorIdx, 2);
-    const TLSResult *old = f.window->Run().currRes.get();
+    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 2);
+    const TLSResult *old = f.window->Runs().Run().currRes.get();
     f.link->Air.clear();
 
-    f.window->btStartClick();
+    f.window->Runs().btStartClick();
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"})); // no "STOP" first
     QCOMPARE(f.link->Writes().size(), 2);
-    QCOMPARE(f.window->Run().FCurrReflectorIdx, 0);
-    QVERIFY(f.window->Run().currRes.get() != old || f.window->Run().currRes->ReflectorTimesMs[0] == 0.0);
-    QCOMPARE(f.window->Run().currRes->ReflectorTimesMs[0], 0.0);
-    QCOMPARE(f.window->Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 0);
+    QVERIFY(f.window->Runs().Run().currRes.get() != old || f.window->Runs().Run().currRes->ReflectorTimesMs[0] == 0.0);
+    QCOMPARE(f.window->Runs().Run().currRes->ReflectorTimesMs[0], 0.0);
+    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmMeasure);
 }
 
 void TestRunController::deviceButton_data()
@@ -178,21 +178,21 @@ void TestRunController::deviceButton()
     if (armed)
         f.StartRun();
     f.Notify("#CMD:BTN1\r\n100,1,2\r\n");
-    QCOMPARE(f.window->Run().FNeedStart, !armed);
-    QCOMPARE(f.window->Run().FNeedStop, armed);
+    QCOMPARE(f.window->Runs().Run().FNeedStart, !armed);
+    QCOMPARE(f.window->Runs().Run().FNeedStop, armed);
     QVERIFY(f.link->Air.isEmpty()); // served on the timer, not in the event
-    QCOMPARE(f.window->Run().FCurrReflectorIdx, 0); // the data line after it is ignored
+    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 0); // the data line after it is ignored
 
-    f.window->Timer1Timer();
+    f.window->Runs().Timer1Timer();
     QCOMPARE(f.played, QStringList({"beep2"}));
     if (armed) {
         QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
-        QCOMPARE(f.window->Mode(), TLSMode::lsmIdle);
-        QVERIFY(f.window->ui->cbSession->isEnabled());
+        QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
+        QVERIFY(Form(*f.window)->cbSession->isEnabled());
         QVERIFY(QDir(f.SessionFolder(QStringLiteral("S"))).entryList(QDir::Files).isEmpty()); // nothing stored
     } else {
         QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
-        QCOMPARE(f.window->Mode(), TLSMode::lsmMeasure);
+        QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmMeasure);
     }
 }
 
@@ -211,25 +211,25 @@ void TestRunController::lastReflectorFinishesRun()
     f.Notify("7000,1,2\r\n");
     QCOMPARE(f.played.last(), QStringLiteral("beep2"));
     TfmKorvane &w = *f.window;
-    QVERIFY(w.Run().FNeedStop);
-    QVERIFY(w.Run().FMeasureSuccesful);
-    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
-    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
-    const auto &circles = w.Indicator().Circles();
+    QVERIFY(w.Runs().Run().FNeedStop);
+    QVERIFY(w.Runs().Run().FMeasureSuccesful);
+    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("6.00 с"));
+    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
+    const auto &circles = w.Runs().Indicator().Circles();
     QCOMPARE(circles.size(), 6);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(circles[k].Fill, 0xFFFFFFFFu);
     QCOMPARE(circles[5].Fill, 0xFF32CD32u);
-    QCOMPARE(w.ui->pnlIndicator->Circles().size(), 6); // painted from the model
-    QCOMPARE(w.ui->pnlIndicator->Circles()[5].fill, QColor(0x32, 0xCD, 0x32));
+    QCOMPARE(Form(w)->pnlIndicator->Circles().size(), 6); // painted from the model
+    QCOMPARE(Form(w)->pnlIndicator->Circles()[5].fill, QColor(0x32, 0xCD, 0x32));
     const quint32 finishedAt = f.clock.TickMs();
     QVERIFY(f.link->Air.isEmpty()); // "STOP" is queued, not sent
 
-    w.Timer1Timer();
+    w.Runs().Timer1Timer();
     QVERIFY(f.link->Air.isEmpty()); // no second "STOP" from the stop itself
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
-    QVERIFY(!w.Run().FMeasureSuccesful); // cleared by the finish
-    QVERIFY(w.ui->pnlIndicator->isHidden());
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
+    QVERIFY(!w.Runs().Run().FMeasureSuccesful); // cleared by the finish
+    QVERIFY(Form(w)->pnlIndicator->isHidden());
 
     QVERIFY(f.link->CommandTimer().Tick());
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
@@ -251,15 +251,15 @@ void TestRunController::deviceButtonWhileStartIsSent()
         }
     };
     TfmKorvane &w = *f.window;
-    w.btStartClick();
+    w.Runs().btStartClick();
     f.clock.OnSleep = {};
     QVERIFY(pressed);
-    QVERIFY(!w.Run().FNeedStart);
-    QVERIFY(w.Run().FNeedStop);
-    w.Timer1Timer();
+    QVERIFY(!w.Runs().Run().FNeedStart);
+    QVERIFY(w.Runs().Run().FNeedStop);
+    w.Runs().Timer1Timer();
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000", "STOP"}));
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
-    QVERIFY(w.ui->cbSession->isEnabled());
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
+    QVERIFY(Form(w)->cbSession->isEnabled());
 }
 
 void TestRunController::timersWaitForTheSend_data()
@@ -282,35 +282,35 @@ void TestRunController::timersWaitForTheSend()
     TConnectedWindow f;
     f.Setup();
     TfmKorvane &w = *f.window;
-    w.ui->chkProbe->setChecked(timer == QLatin1String("tmProbe"));
+    Form(w)->chkProbe->setChecked(timer == QLatin1String("tmProbe"));
     bool ticked = false;
     f.clock.OnSleep = [&](int) {
         if (ticked)
             return;
         ticked = true;
         if (timer == QLatin1String("Timer1")) {
-            w.Run().FNeedStop = true;
-            w.Timer1Timer();
+            w.Runs().Run().FNeedStop = true;
+            w.Runs().Timer1Timer();
         } else if (timer == QLatin1String("Timer1 start")) {
-            w.Run().FNeedStart = true;
-            w.Timer1Timer();
+            w.Runs().Run().FNeedStart = true;
+            w.Runs().Timer1Timer();
         } else {
-            w.tmProbeTimer();
+            w.Runs().tmProbeTimer();
         }
     };
-    w.btStartClick();
+    w.Runs().btStartClick();
     f.clock.OnSleep = {};
     QVERIFY(ticked);
     const auto writes = f.link->Writes();
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].value, QByteArray("START 1,50,1100,9000"));
     QCOMPARE(writes[1].value, QByteArray("\r"));
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
 
     // The next ticks after the send serve what waited.
-    w.Timer1Timer();
+    w.Runs().Timer1Timer();
     if (timer == QLatin1String("tmProbe"))
-        w.tmProbeTimer();
+        w.Runs().tmProbeTimer();
     QCOMPARE(f.link->Commands(), after);
 }
 
@@ -331,22 +331,22 @@ void TestRunController::newStartDropsQueuedStop()
     f.StartRun();
     f.Notify("1000,1,2\r\n2000,1,2\r\n3000,1,2\r\n4000,1,2\r\n5000,1,2\r\n");
     TfmKorvane &w = *f.window;
-    QVERIFY(w.Run().FMeasureSuccesful);
+    QVERIFY(w.Runs().Run().FMeasureSuccesful);
     QVERIFY(f.link->CommandTimer().IsActive()); // "STOP" queued
-    w.Timer1Timer();
+    w.Runs().Timer1Timer();
     if (byDeviceButton) {
         f.Notify("#CMD:BTN1\r\n");
-        w.Timer1Timer();
+        w.Runs().Timer1Timer();
     } else {
-        w.btStartClick();
+        w.Runs().btStartClick();
     }
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
     while (f.link->CommandTimer().Tick()) {
     }
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
     QVERIFY(f.link->Sender().AsyncCmdQueue().isEmpty());
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
 }
 
 void TestRunController::settingsCountChangedWhileArmed_data()
@@ -367,14 +367,14 @@ void TestRunController::settingsCountChangedWhileArmed()
     f.StartRun();
     TfmKorvane &w = *f.window;
     w.Settings().ReflectorCount = newCount;
-    w.BuildReflectorIndicator(); // as on a resize of the chart
-    QCOMPARE(w.Indicator().Circles().size(), 6);
+    w.Runs().BuildReflectorIndicator(); // as on a resize of the chart
+    QCOMPARE(w.Runs().Indicator().Circles().size(), 6);
     f.Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n5000,1,2\r\n6100,1,2\r\n");
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
     f.Notify("7000,1,2\r\n");
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
-    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("6.00 с"));
-    w.Timer1Timer();
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
+    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("6.00 с"));
+    w.Runs().Timer1Timer();
 
     TLSResult saved;
     saved.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QStringLiteral("/Изм_01.strc"));
@@ -384,8 +384,8 @@ void TestRunController::settingsCountChangedWhileArmed()
 
     // The next run takes the new count.
     f.StartRun();
-    QCOMPARE(w.Run().currRes->ReflectorCount, newCount);
-    QCOMPARE(w.Indicator().Circles().size(), newCount);
+    QCOMPARE(w.Runs().Run().currRes->ReflectorCount, newCount);
+    QCOMPARE(w.Runs().Indicator().Circles().size(), newCount);
 }
 
 void TestRunController::startWithoutLink()
@@ -395,12 +395,12 @@ void TestRunController::startWithoutLink()
     f.connectOnExecute = false;
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->btStartClick();
+    f.window->Runs().btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QVERIFY(f.link);
     QCOMPARE(f.link->ExecuteCount, 1); // the connection procedure opened
     QVERIFY(f.dialogs.Dialogs.isEmpty()); // and no message
-    QCOMPARE(f.window->Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty());
 }
 
@@ -429,12 +429,12 @@ void TestRunController::startRefused()
     f.ConnectAndSettle();
     f.link->Air.clear();
     f.played.clear();
-    f.window->ui->eName->setText(name);
-    f.window->btStartClick();
+    Form(*f.window)->eName->setText(name);
+    f.window->Runs().btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({message}));
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
-    QCOMPARE(f.window->Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty());
 }
 
@@ -442,19 +442,19 @@ void TestRunController::startFailsInsideGuard()
 {
     TConnectedWindow f;
     f.Setup();
-    f.window->ShowFinalTime(1234);
+    f.window->Overlay().ShowFinalTime(1234);
     f.link->FailWrites = true;
-    f.window->btStartClick();
+    f.window->Runs().btStartClick();
     TfmKorvane &w = *f.window;
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({"Запись не удалась"}));
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle); // not armed
-    QVERIFY(w.ui->pnlIndicator->isHidden());
-    QVERIFY(w.ui->pnlResultIndicator->isHidden());
-    QVERIFY(!w.ui->cbSession->isEnabled()); // stays disabled until the next stop or start
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle); // not armed
+    QVERIFY(Form(w)->pnlIndicator->isHidden());
+    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
+    QVERIFY(!Form(w)->cbSession->isEnabled()); // stays disabled until the next stop or start
     f.link->FailWrites = false;
-    w.btStopClick();
-    QVERIFY(w.ui->cbSession->isEnabled());
+    w.Runs().btStopClick();
+    QVERIFY(Form(w)->cbSession->isEnabled());
 }
 
 void TestRunController::lostLinkStopsRun()
@@ -467,11 +467,11 @@ void TestRunController::lostLinkStopsRun()
     f.link->Disconnect();
     TfmKorvane &w = *f.window;
     QCOMPARE(f.played, QStringList({"error"}));
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty()); // no "STOP" on a lost link
-    QVERIFY(w.ui->cbSession->isEnabled());
-    QVERIFY(!w.ui->btConnect->isHidden());
-    QCOMPARE(w.AsyncUpdateCounter(), 10);
+    QVERIFY(Form(w)->cbSession->isEnabled());
+    QVERIFY(!Form(w)->btConnect->isHidden());
+    QCOMPARE(w.Runs().AsyncUpdateCounter(), 10);
 }
 
 void TestRunController::stopButton()
@@ -480,12 +480,12 @@ void TestRunController::stopButton()
     f.Setup();
     f.StartRun();
     const quint32 before = f.clock.TickMs();
-    f.window->btStopClick();
+    f.window->Runs().btStopClick();
     QCOMPARE(f.played, QStringList({"beep2"}));
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     // One write and its pause, then 200 ms more.
     QCOMPARE(f.clock.TickMs() - before, 400u);
-    QCOMPARE(f.window->Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
 }
 
 void TestRunController::probeMode()
@@ -493,25 +493,25 @@ void TestRunController::probeMode()
     TConnectedWindow f;
     f.Setup();
     TfmKorvane &w = *f.window;
-    w.ui->chkProbe->setChecked(true);
-    QVERIFY(w.tmProbe->isActive());
-    QVERIFY(!w.ui->pnlResultIndicator->isHidden());
-    QVERIFY(w.ui->lResultIndicator->text().isEmpty());
-    w.tmProbeTimer();
+    Form(w)->chkProbe->setChecked(true);
+    QVERIFY(w.Runs().tmProbe->isActive());
+    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
+    QVERIFY(Form(w)->lResultIndicator->text().isEmpty());
+    w.Runs().tmProbeTimer();
     QCOMPARE(f.link->Commands(), QStringList({"PROBE"}));
     f.Notify("100,1,1234.5\r\n");
-    QCOMPARE(w.ui->lResultIndicator->text(), QStringLiteral("1234.5"));
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle); // shown, not timed
-    w.ui->chkProbe->setChecked(false);
-    QVERIFY(!w.tmProbe->isActive());
-    QVERIFY(w.ui->pnlResultIndicator->isHidden());
+    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("1234.5"));
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle); // shown, not timed
+    Form(w)->chkProbe->setChecked(false);
+    QVERIFY(!w.Runs().tmProbe->isActive());
+    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
 
     // Without a link a probe tick opens the connection procedure.
     TWindowFixture g;
     g.connectOnExecute = false;
     g.Create();
-    g.window->ui->chkProbe->setChecked(true);
-    g.window->tmProbeTimer();
+    g.Form(*window)->chkProbe->setChecked(true);
+    g.window->Runs().tmProbeTimer();
     QVERIFY(g.link);
     QCOMPARE(g.link->ExecuteCount, 1);
     QVERIFY(g.link->Air.isEmpty());
@@ -521,7 +521,7 @@ void TestRunController::stateButton()
 {
     TConnectedWindow f;
     f.Setup();
-    f.window->btStateClick();
+    f.window->Runs().btStateClick();
     QCOMPARE(f.link->Commands(), QStringList({"STATE"}));
 }
 
@@ -531,7 +531,7 @@ void TestRunController::dataLinesReachDebugLog()
     f.Setup();
     f.Notify("#STATE:OK\r\n");
     f.Notify("100,1,2\r\n");
-    QCOMPARE(f.window->ui->m1->toPlainText(), QStringLiteral("#STATE:OK\n100,1,2\nData"));
+    QCOMPARE(Form(*f.window)->m1->toPlainText(), QStringLiteral("#STATE:OK\n100,1,2\nData"));
     f.Notify("#ERR:overheat\r\n");
     QCOMPARE(f.dialogs.Messages(), QStringList({"Ошибка откатчика: \r\n#ERR:overheat"}));
 }

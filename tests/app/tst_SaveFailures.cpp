@@ -23,22 +23,22 @@ void TestSaveFailures::finishedRunOnFullDisk()
     f.SelectSession(QStringLiteral("S"));
     f.ConnectAndSettle();
     TfmKorvane &w = *f.window;
-    w.btStartClick();
-    QCOMPARE(w.Mode(), TLSMode::lsmMeasure);
+    w.Runs().btStartClick();
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
     f.link->Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n");
-    QVERIFY(w.Run().FMeasureSuccesful);
+    QVERIFY(w.Runs().Run().FMeasureSuccesful);
     const qsizetype dialogsBefore = f.dialogs.Dialogs.size();
 
     {
         TFileSizeLimit full(16);
         QVERIFY(full.Active());
-        w.Timer1Timer(); // stops the run and saves it
+        w.Runs().Timer1Timer(); // stops the run and saves it
     }
 
-    QCOMPARE(w.SerList().size(), size_t(1));
-    QCOMPARE(w.SerList().front()->Descr, QStringLiteral("Изм_01"));
-    QCOMPARE(w.SerList().front()->FinalTimeMs, 2800.0);
-    QCOMPARE(w.ui->tw1->topLevelItemCount(), 1);
+    QCOMPARE(w.Results().Results().size(), size_t(1));
+    QCOMPARE(w.Results().Results().front()->Descr, QStringLiteral("Изм_01"));
+    QCOMPARE(w.Results().Results().front()->FinalTimeMs, 2800.0);
+    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 1);
     QCOMPARE(f.dialogs.Dialogs.size(), dialogsBefore + 1);
     const TFakeDialogService::TDialog &told = f.dialogs.Dialogs.last();
     QCOMPARE(told.type, TMsgDlgType::mtError);
@@ -46,7 +46,7 @@ void TestSaveFailures::finishedRunOnFullDisk()
     QVERIFY2(told.message.contains(file), qPrintable(told.message));
     // Nothing cut off is left where the session would load it.
     QCOMPARE(QDir(f.SessionFolder(QStringLiteral("S"))).entryList({QStringLiteral("*.strc")}, QDir::Files), QStringList());
-    QCOMPARE(w.Mode(), TLSMode::lsmIdle);
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
 }
 
 QTEST_MAIN(TestSaveFailures)

@@ -27,18 +27,18 @@ struct TBestsWindow : TWindowFixture
     // the given device times (ms), and the stop that finishes it.
     void Run(const QList<int> &APassesMs)
     {
-        window->btStartClick();
-        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        window->Runs().btStartClick();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
         for (int t : APassesMs)
             link->Notify(QByteArray::number(t) + ",1,2\r\n");
-        QVERIFY(window->Run().FMeasureSuccesful);
-        window->Timer1Timer();
-        QCOMPARE(window->Mode(), TLSMode::lsmIdle);
+        QVERIFY(window->Runs().Run().FMeasureSuccesful);
+        window->Runs().Timer1Timer();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmIdle);
     }
 
     QString Bests(const TDoubles &ASegment, const TDoubles &AFinal) const
     {
-        return CheckReflectorStat(window->ReflectorStat(), ASegment, AFinal);
+        return CheckReflectorStat(window->Chart().ReflectorStat(), ASegment, AFinal);
     }
 };
 
@@ -60,16 +60,16 @@ void TestSessionBests::followFinishedRuns()
 {
     TBestsWindow f;
     f.Setup();
-    QVERIFY(f.window->ReflectorStat().empty());
+    QVERIFY(f.window->Chart().ReflectorStat().empty());
 
     // Segments 1.5, 1.3, 1.2, 1.1, 0.9 s.
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
-    QCOMPARE(f.window->SerList().size(), std::size_t(1));
+    QCOMPARE(f.window->Results().Results().size(), std::size_t(1));
     QCOMPARE(f.Bests({1.5, 1.3, 1.2, 1.1, 0.9}, {1.5, 2.8, 4.0, 5.1, 6.0}), QString());
 
     // Segments 1.4, 1.4, 1.1, 1.2, 1.0 s: new bests at the first and third.
     f.Run({20000, 21400, 22800, 23900, 25100, 26100});
-    QCOMPARE(f.window->SerList().size(), std::size_t(2));
+    QCOMPARE(f.window->Results().Results().size(), std::size_t(2));
     QCOMPARE(f.Bests({1.4, 1.3, 1.1, 1.1, 0.9}, {1.4, 2.8, 3.9, 5.1, 6.0}), QString());
 }
 
@@ -79,17 +79,17 @@ void TestSessionBests::followDeletion()
     f.Setup();
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
     f.Run({20000, 21400, 22800, 23900, 25100, 26100});
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(1));
-    f.window->ui->mListDel->trigger();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(1));
+    Form(*f.window)->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
-    QCOMPARE(f.window->SerList().size(), std::size_t(1));
+    QCOMPARE(f.window->Results().Results().size(), std::size_t(1));
     QCOMPARE(f.Bests({1.5, 1.3, 1.2, 1.1, 0.9}, {1.5, 2.8, 4.0, 5.1, 6.0}), QString());
 
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
-    f.window->ui->mListDel->trigger();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
+    Form(*f.window)->mListDel->trigger();
     f.dialogs.CloseLast(mrOk);
-    QVERIFY(f.window->SerList().empty());
-    QVERIFY(f.window->ReflectorStat().empty());
+    QVERIFY(f.window->Results().Results().empty());
+    QVERIFY(f.window->Chart().ReflectorStat().empty());
 }
 
 // Loading a session computes its bests once, from the files.
@@ -100,7 +100,7 @@ void TestSessionBests::loadedSession()
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
     f.window.reset();
     f.Create();
-    QVERIFY(f.window->ReflectorStat().empty());
+    QVERIFY(f.window->Chart().ReflectorStat().empty());
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Bests({1.5, 1.3, 1.2, 1.1, 0.9}, {1.5, 2.8, 4.0, 5.1, 6.0}), QString());
 }

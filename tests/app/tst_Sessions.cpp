@@ -39,7 +39,7 @@ struct TSessionsFixture : TWindowFixture
     QStringList Loaded() const
     {
         QStringList names;
-        for (const auto &r : window->SerList())
+        for (const auto &r : window->Results().Results())
             names << r->Descr;
         return names;
     }
@@ -47,8 +47,8 @@ struct TSessionsFixture : TWindowFixture
     QStringList Sessions() const
     {
         QStringList names;
-        for (int i = 0; i < window->ui->cbSession->count(); ++i)
-            names << window->ui->cbSession->itemText(i);
+        for (int i = 0; i < Form(*window)->cbSession->count(); ++i)
+            names << Form(*window)->cbSession->itemText(i);
         names.sort();
         return names;
     }
@@ -56,12 +56,12 @@ struct TSessionsFixture : TWindowFixture
     // Finishes a run of the current session as the reflector timing would.
     void FinishRun(double ATimeMs = 1500)
     {
-        auto &run = window->Run();
-        run.currRes = window->NewResult();
+        auto &run = window->Runs().Run();
+        run.currRes = window->Sessions().NewResult();
         run.currRes->ReflectorTimesMs[0] = ATimeMs;
         run.currRes->RecalcFinalTimeMs();
         run.FMeasureSuccesful = true;
-        window->DoFinish();
+        window->Sessions().DoFinish();
     }
 
     // The open input dialog, answered with AText and AResult.
@@ -124,25 +124,25 @@ void TestSessions::sessionAcrossRestart()
 {
     TSessionsFixture f;
     f.Create();
-    f.window->ui->mSessAdd->trigger();
+    Form(*f.window)->mSessAdd->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].isInput);
     QCOMPARE(f.dialogs.Dialogs[0].message, QStringLiteral("Наименование сессии"));
     QCOMPARE(f.dialogs.Dialogs[0].text, QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")));
     f.dialogs.CloseLast(mrOk, QStringLiteral("Трасса 1.5"));
-    QCOMPARE(f.window->CurrentSession(), QStringLiteral("Трасса 1.5"));
+    QCOMPARE(f.window->Sessions().CurrentSession(), QStringLiteral("Трасса 1.5"));
     f.FinishRun(2345);
     QCOMPARE(f.Files(QStringLiteral("Трасса 1.5")), QStringList({"Изм_01.strc"}));
-    QCOMPARE(f.window->ui->eNum->value(), 2);
+    QCOMPARE(Form(*f.window)->eNum->value(), 2);
 
     f.window.reset();
     f.Create();
     QCOMPARE(f.Sessions(), QStringList({"Трасса 1.5"}));
-    QVERIFY(f.window->SerList().empty());
+    QVERIFY(f.window->Results().Results().empty());
     f.SelectSession(QStringLiteral("Трасса 1.5"));
     QCOMPARE(f.Loaded(), QStringList({"Изм_01"}));
-    QCOMPARE(f.window->SerList()[0]->FinalTimeMs, 2345.0);
-    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 1);
+    QCOMPARE(f.window->Results().Results()[0]->FinalTimeMs, 2345.0);
+    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 1);
 }
 
 void TestSessions::loadOrderAndNames()
@@ -174,13 +174,13 @@ void TestSessions::unreadableFilesSkipped()
     f.Create();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A", "C"}));
-    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 2);
+    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 2);
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].message.contains(QStringLiteral("B.strc")));
     // The unreadable file's name is not given to a new run.
-    f.window->ui->eName->setText(QStringLiteral("B"));
-    f.window->ui->eNum->setValue(1);
-    QVERIFY(!f.window->CheckNewResultName(QStringLiteral("B"), false));
+    Form(*f.window)->eName->setText(QStringLiteral("B"));
+    Form(*f.window)->eNum->setValue(1);
+    QVERIFY(!f.window->Sessions().CheckNewResultName(QStringLiteral("B"), false));
 }
 
 void TestSessions::newSessionNames_data()
@@ -204,18 +204,18 @@ void TestSessions::newSessionNames()
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
     f.Create();
-    f.window->DoSessionAddAction();
+    f.window->Sessions().DoSessionAddAction();
     f.dialogs.CloseLast(mrOk, name);
     if (message.isEmpty()) {
         QCOMPARE(f.dialogs.Dialogs.size(), 1);
         QVERIFY(QFileInfo(f.SessionFolder(name)).isDir());
-        QCOMPARE(f.window->CurrentSession(), name);
+        QCOMPARE(f.window->Sessions().CurrentSession(), name);
         QCOMPARE(f.Sessions().size(), 2);
     } else {
         QCOMPARE(f.dialogs.Messages().last(), message);
         QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
         QCOMPARE(f.Sessions(), QStringList({"S"}));
-        QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
+        QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1);
     }
 }
 
@@ -223,10 +223,10 @@ void TestSessions::newSessionCancelled()
 {
     TSessionsFixture f;
     f.Create();
-    f.window->DoSessionAddAction();
+    f.window->Sessions().DoSessionAddAction();
     f.dialogs.CloseLast(mrCancel, QStringLiteral("X"));
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("X"))));
-    QCOMPARE(f.window->ui->cbSession->count(), 0);
+    QCOMPARE(Form(*f.window)->cbSession->count(), 0);
 }
 
 void TestSessions::renameSession_data()
@@ -252,7 +252,7 @@ void TestSessions::renameSession()
     f.WriteResult(QStringLiteral("abc"), QStringLiteral("Изм_01"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("abc"));
-    f.window->ui->mSessEdit->trigger();
+    Form(*f.window)->mSessEdit->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("abc"));
     f.AnswerInput(newName, mrOk);
     QCOMPARE(f.Sessions(), sessions);
@@ -289,12 +289,12 @@ void TestSessions::copySession()
     f.WriteResult(QStringLiteral("T"), QStringLiteral("B"), 2);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->mSessCopy->trigger();
+    Form(*f.window)->mSessCopy->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("S_"));
     f.AnswerInput(newName, mrOk);
-    QCOMPARE(f.window->CurrentSession(), selected);
+    QCOMPARE(f.window->Sessions().CurrentSession(), selected);
     QCOMPARE(f.Loaded(), loaded);
-    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), loaded.size());
+    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), loaded.size());
     if (newName == QLatin1String("S_"))
         QCOMPARE(f.Files(QStringLiteral("S_")), QStringList({"A.strc"}));
     QCOMPARE(f.Files(QStringLiteral("T")), QStringList({"B.strc"})); // nothing copied over it
@@ -309,19 +309,19 @@ void TestSessions::deleteSession()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->mSessDel->trigger();
+    Form(*f.window)->mSessDel->trigger();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"S\"?"}));
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtConfirmation);
     QCOMPARE(f.dialogs.Dialogs[0].buttons, TMsgDlgButtons::mbOKCancel);
     f.dialogs.CloseLast(mrCancel);
     QVERIFY(QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
-    f.window->ui->mSessDel->trigger();
+    Form(*f.window)->mSessDel->trigger();
     f.dialogs.CloseLast(mrOk);
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
     QCOMPARE(f.Sessions(), QStringList({"T"}));
-    QCOMPARE(f.window->ui->cbSession->currentIndex(), -1);
-    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), 0);
-    QVERIFY(f.window->SerList().empty());
+    QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1);
+    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 0);
+    QVERIFY(f.window->Results().Results().empty());
 }
 
 void TestSessions::runsNeedASession()
@@ -335,11 +335,11 @@ void TestSessions::runsNeedASession()
     TfmKorvane &w = *f.window;
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A"}));
-    w.ui->mSessCopy->trigger();
+    Form(w)->mSessCopy->trigger();
     f.AnswerInput(QStringLiteral("S?"), mrOk);
-    QCOMPARE(w.CurrentSession(), QString());
-    QVERIFY(w.SerList().empty());
-    QCOMPARE(w.ui->tw1->topLevelItemCount(), 0);
+    QCOMPARE(w.Sessions().CurrentSession(), QString());
+    QVERIFY(w.Results().Results().empty());
+    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 0);
 
     f.dialogs.Dialogs.clear();
     TLSResult r;
@@ -348,9 +348,9 @@ void TestSessions::runsNeedASession()
     for (const bool save : {true, false}) {
         try {
             if (save)
-                w.SaveResult(r);
+                w.Sessions().SaveResult(r);
             else
-                w.DeleteResult(&r);
+                w.ResultList().DeleteResult(&r);
             QFAIL("refused without a message");
         } catch (const EAppError &e) {
             QCOMPARE(e.Message(), QStringLiteral("Необходимо выбрать сессию из списка или начать новую"));
@@ -394,24 +394,24 @@ void TestSessions::numbering()
         f.WriteResult(QStringLiteral("S"), n, 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->eName->setText(base);
-    f.window->ui->eNum->setValue(number);
+    Form(*f.window)->eName->setText(base);
+    Form(*f.window)->eNum->setValue(number);
     f.FinishRun(1500);
     QVERIFY(f.Files(QStringLiteral("S")).contains(saved + QStringLiteral(".strc")));
-    QCOMPARE(f.window->ui->eNum->value(), nextNumber);
+    QCOMPARE(Form(*f.window)->eNum->value(), nextNumber);
     QCOMPARE(f.Loaded().last(), saved);
-    QVERIFY(f.window->SerList().back()->Active);
-    QVERIFY(!f.window->Run().FMeasureSuccesful);
-    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(f.window->ui->tw1->topLevelItemCount() - 1));
+    QVERIFY(f.window->Results().Results().back()->Active);
+    QVERIFY(!f.window->Runs().Run().FMeasureSuccesful);
+    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(Form(*f.window)->tw1->topLevelItemCount() - 1));
     if (message.isEmpty()) {
         QVERIFY(f.dialogs.Dialogs.isEmpty());
     } else {
         QCOMPARE(f.dialogs.Messages(), QStringList({message}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtInformation);
-        QVERIFY(f.window->ui->pnlResultIndicator->isHidden());
+        QVERIFY(Form(*f.window)->pnlResultIndicator->isHidden());
         f.dialogs.CloseLast(mrOk);
-        QVERIFY(!f.window->ui->pnlResultIndicator->isHidden()); // shown once the notice is closed
-        QVERIFY(f.window->tmResultDisplay->isActive());
+        QVERIFY(!Form(*f.window)->pnlResultIndicator->isHidden()); // shown once the notice is closed
+        QVERIFY(f.window->Overlay().tmResultDisplay->isActive());
     }
     TLSResult back;
     back.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QLatin1Char('/') + saved + QStringLiteral(".strc"));
@@ -426,13 +426,13 @@ void TestSessions::numberAtMaximum()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_100000000"), 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->eNum->setValue(100000000);
+    Form(*f.window)->eNum->setValue(100000000);
     f.FinishRun(1500);
     // Not lost and not written over the other run.
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_100000000.strc", "Изм_100000000_1.strc"}));
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Messages()[0].contains(QStringLiteral("Изм_100000000_1")));
-    QCOMPARE(f.window->ui->eNum->value(), 100000000);
+    QCOMPARE(Form(*f.window)->eNum->value(), 100000000);
 }
 
 void TestSessions::stoppedRunWritesNothing()
@@ -441,12 +441,12 @@ void TestSessions::stoppedRunWritesNothing()
     f.AddSession(QStringLiteral("S"));
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->Run().currRes = f.window->NewResult();
-    f.window->Run().FMeasureSuccesful = false;
-    f.window->DoFinish();
+    f.window->Runs().Run().currRes = f.window->Sessions().NewResult();
+    f.window->Runs().Run().FMeasureSuccesful = false;
+    f.window->Sessions().DoFinish();
     QVERIFY(f.Files(QStringLiteral("S")).isEmpty());
-    QCOMPARE(f.window->ui->eNum->value(), 1);
-    QVERIFY(f.window->SerList().empty());
+    QCOMPARE(Form(*f.window)->eNum->value(), 1);
+    QVERIFY(f.window->Results().Results().empty());
 }
 
 void TestSessions::nameFieldStoresBaseName()
@@ -454,8 +454,8 @@ void TestSessions::nameFieldStoresBaseName()
     TSessionsFixture f;
     f.Create();
     QVERIFY(!QFileInfo::exists(f.folders.SettingsFileName()));
-    f.window->ui->eName->setText(QStringLiteral("Прогон_"));
-    f.window->eNameExit();
+    Form(*f.window)->eName->setText(QStringLiteral("Прогон_"));
+    f.window->Sessions().eNameExit();
     TLSSettings s(f.folders.SettingsFileName());
     s.Load();
     QCOMPARE(s.BaseTestName, QStringLiteral("Прогон_"));
@@ -485,9 +485,9 @@ void TestSessions::editMeasurement()
     f.Create();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"other", "test01"}));
-    f.window->SerList()[1]->Active = false; // a hidden run is shown again
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(1));
-    f.window->ui->mListEdit->trigger();
+    f.window->Results().Results()[1]->Active = false; // a hidden run is shown again
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(1));
+    Form(*f.window)->mListEdit->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("test01"));
     TAlphaColor c = color;
     f.AnswerInput(newName, mrOk, &c);
@@ -496,8 +496,8 @@ void TestSessions::editMeasurement()
     std::sort(onDisk.begin(), onDisk.end());
     QCOMPARE(onDisk, files);
     QCOMPARE(f.Loaded(), QStringList({"other", newName}));
-    QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(1));
-    const TLSResult &edited = *f.window->SerList()[1];
+    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(1));
+    const TLSResult &edited = *f.window->Results().Results()[1];
     QCOMPARE(edited.Color, color);
     QVERIFY(edited.Active);
     QCOMPARE(edited.FinalTimeMs, 1500.0);
@@ -530,8 +530,8 @@ void TestSessions::editRefused()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_02"), 2);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
-    f.window->DoEditAction();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
+    f.window->ResultList().DoEditAction();
     f.AnswerInput(newName, result);
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_01.strc", "Изм_02.strc"}));
     QCOMPARE(f.Loaded(), QStringList({"Изм_01", "Изм_02"}));
@@ -560,8 +560,8 @@ void TestSessions::deleteMeasurement()
         f.WriteResult(QStringLiteral("S"), n, 1);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(selected));
-    f.window->ui->mListDel->trigger();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(selected));
+    Form(*f.window)->mListDel->trigger();
     QCOMPARE(f.dialogs.Messages(), QStringList({QStringLiteral("Удалить \"%1\"?").arg(names[selected])}));
     f.dialogs.CloseLast(mrOk);
     QStringList left = names;
@@ -571,11 +571,11 @@ void TestSessions::deleteMeasurement()
     for (const QString &n : left)
         files << n + QStringLiteral(".strc");
     QCOMPARE(f.Files(QStringLiteral("S")), files);
-    QCOMPARE(f.window->ui->tw1->topLevelItemCount(), left.size());
+    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), left.size());
     if (selectedAfter < 0)
-        QVERIFY(!f.window->ui->tw1->currentItem());
+        QVERIFY(!Form(*f.window)->tw1->currentItem());
     else
-        QCOMPARE(f.window->ui->tw1->currentItem(), f.window->ui->tw1->topLevelItem(selectedAfter));
+        QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(selectedAfter));
 }
 
 void TestSessions::multiSelectMode()
@@ -586,27 +586,27 @@ void TestSessions::multiSelectMode()
     f.WriteResult(QStringLiteral("S"), QStringLiteral("B"), 2);
     f.Create();
     f.SelectSession(QStringLiteral("S"));
-    QVERIFY(!f.window->ListMultiselect());
-    f.window->btMultiSelectMouseDown();
-    QVERIFY(f.window->ListMultiselect());
-    QVERIFY(f.window->ui->btMultiSelect->styleSheet().contains(QStringLiteral("#FFFFFF")));
-    auto *item = ResultTreeItem(f.window->ui->tw1, 1);
+    QVERIFY(!f.window->ResultList().ListMultiselect());
+    f.window->ResultList().btMultiSelectMouseDown();
+    QVERIFY(f.window->ResultList().ListMultiselect());
+    QVERIFY(Form(*f.window)->btMultiSelect->styleSheet().contains(QStringLiteral("#FFFFFF")));
+    auto *item = ResultTreeItem(Form(*f.window)->tw1, 1);
     QVERIFY(item->MultiSelectMode());
     item->SetIsMultiSelected(true);
-    QCOMPARE(f.window->GetMultiSelectedItems(), QList<TResultTreeItem *>({item}));
+    QCOMPARE(f.window->ResultList().GetMultiSelectedItems(), QList<TResultTreeItem *>({item}));
     // Edit and delete still act on the selected item.
-    f.window->ui->tw1->setCurrentItem(f.window->ui->tw1->topLevelItem(0));
-    f.window->DoDeleteAction();
+    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
+    f.window->ResultList().DoDeleteAction();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"A\"?"}));
     f.dialogs.CloseLast(mrCancel);
-    f.window->btMultiSelectMouseDown();
-    QVERIFY(!f.window->ListMultiselect());
-    QVERIFY(f.window->ui->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
-    QVERIFY(f.window->GetMultiSelectedItems().isEmpty());
+    f.window->ResultList().btMultiSelectMouseDown();
+    QVERIFY(!f.window->ResultList().ListMultiselect());
+    QVERIFY(Form(*f.window)->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
+    QVERIFY(f.window->ResultList().GetMultiSelectedItems().isEmpty());
     // Loading a session leaves the mode.
-    f.window->btMultiSelectMouseDown();
-    f.window->LoadSession(QStringLiteral("S"));
-    QVERIFY(!f.window->ListMultiselect());
+    f.window->ResultList().btMultiSelectMouseDown();
+    f.window->Sessions().LoadSession(QStringLiteral("S"));
+    QVERIFY(!f.window->ResultList().ListMultiselect());
 }
 
 void TestSessions::messages()

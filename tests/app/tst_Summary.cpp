@@ -51,7 +51,7 @@ struct TSummaryFixture : TWindowFixture
 
     TfmSummary *OpenSummary()
     {
-        window->ui->mListSummary->trigger();
+        Form(*window)->mListSummary->trigger();
         return Summary();
     }
 
@@ -81,8 +81,8 @@ struct TSummaryFixture : TWindowFixture
 
     int TreeRow(const QString &AName) const
     {
-        for (int i = 0; i < window->ui->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(window->ui->tw1, i)->NameText() == AName)
+        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
+            if (ResultTreeItem(Form(*window)->tw1, i)->NameText() == AName)
                 return i;
         return -1;
     }
@@ -92,15 +92,15 @@ struct TSummaryFixture : TWindowFixture
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        const QRect rect = window->ui->tw1->visualItemRect(window->ui->tw1->topLevelItem(row));
-        QTest::mouseClick(window->ui->tw1->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(rect).center());
+        const QRect rect = Form(*window)->tw1->visualItemRect(Form(*window)->tw1->topLevelItem(row));
+        QTest::mouseClick(Form(*window)->tw1->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(rect).center());
     }
 
     void SelectRun(const QString &AName)
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        window->ui->tw1->setCurrentItem(window->ui->tw1->topLevelItem(row));
+        Form(*window)->tw1->setCurrentItem(Form(*window)->tw1->topLevelItem(row));
     }
 
     QString ConditionsFile() const { return SessionFolder(kSession) + QStringLiteral("/session.ini"); }
@@ -206,13 +206,13 @@ void TestSummary::followsDeletingAndRenaming()
     f.OpenSummary();
 
     f.SelectRun(QStringLiteral("Ski3_03"));
-    f.window->DoDeleteAction();
+    f.window->ResultList().DoDeleteAction();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.Cell("Ski3_", TSummaryTableModel::colCount), QStringLiteral("3"));
 
     // Renamed into a group of its own.
     f.SelectRun(QStringLiteral("Ski2_02"));
-    f.window->DoEditAction();
+    f.window->ResultList().DoEditAction();
     auto *dlg = f.window->findChild<TfmDlgInput *>();
     QVERIFY(dlg);
     dlg->ui->eString->setText(QStringLiteral("Ski4_02"));
@@ -284,7 +284,7 @@ void TestSummary::csvWrittenWhereChosen()
     c.AirTemperature = -4.0;
     c.Save(f.ConditionsFile());
 
-    f.window->ui->mListCsv->trigger();
+    Form(*f.window)->mListCsv->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
@@ -297,7 +297,7 @@ void TestSummary::csvWrittenWhereChosen()
     f.dialogs.CloseLast(mrOk, file);
     QCOMPARE(f.dialogs.Dialogs.size(), 1); // no error
     const QByteArray bytes = ReadAll(file);
-    QCOMPARE(bytes, SessionCsv::Build(kSession, c, f.window->SerList()));
+    QCOMPARE(bytes, SessionCsv::Build(kSession, c, f.window->Results().Results()));
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.contains(QStringLiteral("Температура воздуха, °C;-4\r\n").toUtf8()));
     QVERIFY(bytes.contains("Ski1_01;Ski1_;"));
@@ -310,19 +310,19 @@ void TestSummary::csvCancelledOrWithoutSession()
     f.Open();
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("x.csv"));
-    f.window->ui->mListCsv->trigger();
+    Form(*f.window)->mListCsv->trigger();
     f.dialogs.CloseLast(mrCancel, file);
     QVERIFY(!QFileInfo::exists(file));
 
     // A folder that cannot be written: the error names the file, nothing is left.
-    f.window->ui->mListCsv->trigger();
+    Form(*f.window)->mListCsv->trigger();
     f.dialogs.CloseLast(mrOk, out.filePath(QStringLiteral("нет/такой/папки.csv")));
     QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
     QVERIFY(f.dialogs.Dialogs.last().message.contains(QStringLiteral("папки.csv")));
 
-    f.window->ListSessions();
+    f.window->Sessions().ListSessions();
     const qsizetype before = f.dialogs.Dialogs.size();
-    f.window->ui->mListCsv->trigger();
+    Form(*f.window)->mListCsv->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), before + 1);
     QVERIFY(!f.dialogs.Dialogs.last().isFile);
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
@@ -334,7 +334,7 @@ void TestSummary::conditionsSaved()
     TSummaryFixture f;
     f.Open();
     TfmSummary *s = f.OpenSummary();
-    f.window->ui->mSessConditions->trigger();
+    Form(*f.window)->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
     QVERIFY(!dlg->chkDate->isChecked());
@@ -360,7 +360,7 @@ void TestSummary::conditionsSaved()
              qPrintable(s->lConditions->text()));
 
     // Opened again, the dialog shows what was saved.
-    f.window->ui->mSessConditions->trigger();
+    Form(*f.window)->mSessConditions->trigger();
     QTRY_VERIFY(f.window->findChildren<TfmConditions *>().size() == 1);
     dlg = f.window->findChild<TfmConditions *>();
     QCOMPARE(dlg->eAirTemperature->text(), QStringLiteral("-3,5"));
@@ -373,7 +373,7 @@ void TestSummary::conditionsRefused()
 {
     TSummaryFixture f;
     f.Open();
-    f.window->ui->mSessConditions->trigger();
+    Form(*f.window)->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
     dlg->eAirTemperature->setText(QStringLiteral("холодно"));
@@ -389,8 +389,8 @@ void TestSummary::conditionsRefused()
     QVERIFY(!QFileInfo::exists(f.ConditionsFile()));
 
     // Without a session there is nothing to note conditions for.
-    f.window->ListSessions();
-    f.window->ui->mSessConditions->trigger();
+    f.window->Sessions().ListSessions();
+    Form(*f.window)->mSessConditions->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
 }
 
@@ -420,7 +420,7 @@ void TestSummary::chartSaved()
     // An older file of that name is replaced.
     WriteAll(out.filePath(QStringLiteral("график.png")), "old");
 
-    f.window->ui->mListChart->trigger();
+    Form(*f.window)->mListChart->trigger();
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
     QCOMPARE(d.caption, QStringLiteral("Сохранить график"));
@@ -449,7 +449,7 @@ void TestSummary::chartSaved()
         // The picture is the chart as shown, at twice its size on screen.
         QImage image;
         QVERIFY(image.loadFromData(bytes, "PNG"));
-        QCOMPARE(image.size(), f.window->ui->Chart1->size() * 2);
+        QCOMPARE(image.size(), Form(*f.window)->Chart1->size() * 2);
     }
 }
 
@@ -459,7 +459,7 @@ void TestSummary::reportWritten()
     f.Open();
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.window->ui->mListReport->trigger();
+    Form(*f.window)->mListReport->trigger();
     const TFakeDialogService::TDialog &d = f.dialogs.Dialogs.last();
     QVERIFY(d.isFile);
     QCOMPARE(d.caption, QStringLiteral("Отчёт PDF"));
@@ -473,8 +473,8 @@ void TestSummary::reportWritten()
     QVERIFY(bytes.size() > 5000);
 
     // Without a session there is no report.
-    f.window->ListSessions();
-    f.window->ui->mListReport->trigger();
+    f.window->Sessions().ListSessions();
+    Form(*f.window)->mListReport->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
 }
 

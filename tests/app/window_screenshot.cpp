@@ -11,7 +11,7 @@
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
+#include "KorvaneForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         return std::make_unique<TfmKorvane>(env);
     };
     const auto open = [](TfmKorvane &AWindow, const QString &ASession) {
-        AWindow.ui->cbSession->setCurrentIndex(AWindow.ui->cbSession->findText(ASession));
+        Form(AWindow)->cbSession->setCurrentIndex(Form(AWindow)->cbSession->findText(ASession));
         AWindow.show();
     };
 
@@ -121,27 +121,27 @@ int main(int argc, char *argv[])
     // Every mode in the order the buttons reach it from the start state.
     const std::vector<TShot> shots = {
         {"time-smooth", [](TfmKorvane &) {}},
-        {"time-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"time-timeaxis", [](TfmKorvane &w) { Click(w.ui->Button7); }},
-        {"time-best-segments", [](TfmKorvane &w) { Click(w.ui->Button7); Click(w.ui->btTime); }},
-        {"time-best-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"time-bestseg-segments", [](TfmKorvane &w) { Click(w.ui->btTime); }},
-        {"time-bestseg-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"velocity-smooth", [](TfmKorvane &w) { Click(w.ui->btVelo); }},
-        {"velocity-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"velocity-timeaxis", [](TfmKorvane &w) { Click(w.ui->Button7); }},
-        {"acc-timeaxis", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
-        {"acc-segments", [](TfmKorvane &w) { Click(w.ui->Button7); }},
-        {"acc-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"accspeed-smooth", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
-        {"accspeed-segments", [](TfmKorvane &w) { Click(w.ui->Button1); }},
-        {"accdiff-segments", [](TfmKorvane &w) { Click(w.ui->btAcc); }},
-        {"accdiff-smooth", [](TfmKorvane &w) { Click(w.ui->Button1); }},
+        {"time-segments", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"time-timeaxis", [](TfmKorvane &w) { Click(Form(w)->Button7); }},
+        {"time-best-segments", [](TfmKorvane &w) { Click(Form(w)->Button7); Click(Form(w)->btTime); }},
+        {"time-best-smooth", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"time-bestseg-segments", [](TfmKorvane &w) { Click(Form(w)->btTime); }},
+        {"time-bestseg-smooth", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"velocity-smooth", [](TfmKorvane &w) { Click(Form(w)->btVelo); }},
+        {"velocity-segments", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"velocity-timeaxis", [](TfmKorvane &w) { Click(Form(w)->Button7); }},
+        {"acc-timeaxis", [](TfmKorvane &w) { Click(Form(w)->btAcc); }},
+        {"acc-segments", [](TfmKorvane &w) { Click(Form(w)->Button7); }},
+        {"acc-smooth", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"accspeed-smooth", [](TfmKorvane &w) { Click(Form(w)->btAcc); }},
+        {"accspeed-segments", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
+        {"accdiff-segments", [](TfmKorvane &w) { Click(Form(w)->btAcc); }},
+        {"accdiff-smooth", [](TfmKorvane &w) { Click(Form(w)->Button1); }},
         {"zoomed", [](TfmKorvane &w) {
-             Click(w.ui->btTime);
+             Click(Form(w)->btTime);
              QApplication::processEvents();
-             const QRect plot = w.ui->Chart1->axisRect()->rect();
-             w.ui->Chart1->ZoomRect(QRect(plot.left() + plot.width() / 2, plot.top() + plot.height() / 8,
+             const QRect plot = Form(w)->Chart1->axisRect()->rect();
+             Form(w)->Chart1->ZoomRect(QRect(plot.left() + plot.width() / 2, plot.top() + plot.height() / 8,
                                       plot.width() / 3, plot.height() / 3));
          }},
     };

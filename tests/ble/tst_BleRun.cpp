@@ -6,7 +6,7 @@
 
 #include "app/KorvaneEnvironment.h"
 #include "app/KorvaneFmA.h"
-#include "ui_KorvaneFmA.h"
+#include "KorvaneForm.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
 #include "base/IFeedbackSignals.h"
@@ -99,7 +99,7 @@ private slots:
                 manager->ui->btExit->click();
         });
         watchdog.start(30000);
-        window->ui->btConnect->click();
+        Form(*window)->btConnect->click();
         watchdog.stop();
         script.stop();
         QVERIFY(manager);
@@ -113,15 +113,15 @@ private slots:
         QCOMPARE(air[0].kind, QStringLiteral("notify-on"));
         QCOMPARE(Commands(fake.Events(QStringLiteral("write"))), QStringList{QStringLiteral("STOP")});
         QVERIFY2(air[1].at - air[0].at >= 80, qPrintable(QString::number(air[1].at - air[0].at)));
-        QVERIFY(window->ui->btStart->isVisible());
+        QVERIFY(Form(*window)->btStart->isVisible());
         QVERIFY(fake.ClearEvents());
 
         // A session, then "Старт": two writes 200 ms apart.
-        const int session = window->ui->cbSession->findText(QStringLiteral("Трасса"));
+        const int session = Form(*window)->cbSession->findText(QStringLiteral("Трасса"));
         QVERIFY(session >= 0);
-        window->ui->cbSession->setCurrentIndex(session);
-        window->ui->btStart->click();
-        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        Form(*window)->cbSession->setCurrentIndex(session);
+        Form(*window)->btStart->click();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
         QList<TFakeEvent> writes = fake.Events(QStringLiteral("write"));
         QCOMPARE(writes.size(), 2);
         QCOMPARE(writes[0].data, QByteArray("START 1,50,1100,9000"));
@@ -141,8 +141,8 @@ private slots:
             QVERIFY(fake.Notify(n));
             WaitFor(std::function<bool()>([] { return false; }), 60);
         }
-        QVERIFY(WaitFor([&] { return window->Mode() == TLSMode::lsmIdle; }, 3000));
-        QCOMPARE(window->ui->lResultIndicator->text(), QLocale().toString(6.0, 'f', 2) + QStringLiteral(" с"));
+        QVERIFY(WaitFor([&] { return window->Runs().Mode() == TLSMode::lsmIdle; }, 3000));
+        QCOMPARE(Form(*window)->lResultIndicator->text(), QLocale().toString(6.0, 'f', 2) + QStringLiteral(" с"));
         QVERIFY(WaitFor([&] { return Commands(fake.Events(QStringLiteral("write"))).size() == 2; }, 3000));
         writes = fake.Events(QStringLiteral("write"));
         QCOMPARE(Commands(writes).last(), QStringLiteral("STOP"));
@@ -164,21 +164,21 @@ private slots:
         const int filesBefore = int(QDir(folders.SessionsPath() + QStringLiteral("/Трасса"))
                                         .entryList({QStringLiteral("*.strc")}, QDir::Files)
                                         .size());
-        window->ui->btStart->click();
-        QCOMPARE(window->Mode(), TLSMode::lsmMeasure);
+        Form(*window)->btStart->click();
+        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
         QVERIFY(fake.Notify("9000,1,5000\r\n"));
         WaitFor(std::function<bool()>([] { return false; }), 200);
         played.clear();
         QVERIFY(fake.Drop());
-        QVERIFY(WaitFor([&] { return !manager->IsLinkActive() && window->Mode() == TLSMode::lsmIdle; }, 5000));
-        QVERIFY(WaitFor([&] { return window->ui->btConnect->isVisible(); }, 5000));
+        QVERIFY(WaitFor([&] { return !manager->IsLinkActive() && window->Runs().Mode() == TLSMode::lsmIdle; }, 5000));
+        QVERIFY(WaitFor([&] { return Form(*window)->btConnect->isVisible(); }, 5000));
         QVERIFY(played.contains(QStringLiteral("error")));
         WaitFor(std::function<bool()>([] { return false; }), 500);
         QCOMPARE(int(QDir(folders.SessionsPath() + QStringLiteral("/Трасса"))
                          .entryList({QStringLiteral("*.strc")}, QDir::Files)
                          .size()),
                  filesBefore);
-        QVERIFY(window->ui->cbSession->isEnabled());
+        QVERIFY(Form(*window)->cbSession->isEnabled());
         window.reset();
     }
 };
