@@ -58,7 +58,7 @@ TfmKorvane::TfmKorvane(const TKorvaneEnvironment &AEnvironment, QWidget *AParent
     : QMainWindow(AParent), FEnv(AEnvironment), FErrors(RequireDialogService(AEnvironment)),
       ui(std::make_unique<Ui::TfmKorvane>())
 {
-    setWindowTitle(Caption());
+    setWindowTitle(KorvaneCaption());
     BuildLayout();
     FormCreate();
 }
@@ -68,7 +68,7 @@ TfmKorvane::~TfmKorvane()
     FormDestroy();
 }
 
-QString TfmKorvane::Caption()
+QString KorvaneCaption()
 {
     return QStringLiteral("Откатчик \"Горвик\"");
 }
@@ -82,6 +82,8 @@ void TfmKorvane::BuildLayout()
     // delegate is the one that takes the row height from the style sheet.
     ui->cbSession->setItemDelegate(new QStyledItemDelegate(ui->cbSession));
     ui->tw1->setItemDelegate(new TResultListDelegate(ui->tw1));
+    // The window's own resizes size the run bar.
+    installEventFilter(this);
     ui->FlowLayoutBottom->installEventFilter(this);
     ui->Label5->installEventFilter(this);
     ui->chkDebug->hide();
@@ -334,15 +336,11 @@ void TfmKorvane::FormResize()
     ui->FlowLayoutTop->setFixedHeight(h);
 }
 
-void TfmKorvane::resizeEvent(QResizeEvent *AEvent)
-{
-    QMainWindow::resizeEvent(AEvent);
-    FormResize();
-}
-
 bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == ui->FlowLayoutBottom) {
+    if (AWatched == this && AEvent->type() == QEvent::Resize) {
+        FormResize();
+    } else if (AWatched == ui->FlowLayoutBottom) {
         const auto *me = dynamic_cast<const QMouseEvent *>(AEvent);
         switch (me ? AEvent->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
@@ -371,7 +369,15 @@ bool TfmKorvane::eventFilter(QObject *AWatched, QEvent *AEvent)
     } else if (AWatched == ui->eName && AEvent->type() == QEvent::FocusOut) {
         FSessions->eNameExit();
     } else if (AWatched == ui->Chart1 && AEvent->type() == QEvent::Resize) {
-        Chart1Resize();
+        // The progress circles follow the chart's size; the debug memo is
+        // docked at its right, the switches at its top left.
+        if (FRuns)
+            FRuns->SetIndicatorArea(ui->Chart1->size());
+        const int w = std::min(320, ui->Chart1->width() / 2);
+        ui->m1->setGeometry(ui->Chart1->width() - w, 0, w, ui->Chart1->height());
+        ui->Button1->move(8, 8);
+        ui->Button7->move(ui->Button1->x() + ui->Button1->width() + 6, 8);
+        ui->indBusy->setGeometry(ui->Chart1->width() / 2 - 60, ui->Chart1->height() / 2 - 8, 120, 16);
     }
     return QMainWindow::eventFilter(AWatched, AEvent);
 }
@@ -387,7 +393,6 @@ void TfmKorvane::ToggleDebugMode()
 {
     const bool visible = ui->m1->isHidden();
     ui->m1->setVisible(visible);
-    Chart1Resize();
     ui->btState->setVisible(visible);
     FRuns->SetShowDebugLog(visible);
     ui->chkProbe->setChecked(false);
@@ -401,19 +406,6 @@ void TfmKorvane::chkProbeChange()
     const bool on = ui->chkProbe->isChecked();
     FRuns->SetProbe(on);
     FOverlay->ShowProbe(on);
-}
-
-void TfmKorvane::Chart1Resize()
-{
-    // The progress circles follow the chart's size.
-    if (FRuns)
-        FRuns->SetIndicatorArea(ui->Chart1->size());
-    // The debug memo is docked at the right of the chart area.
-    const int w = std::min(320, ui->Chart1->width() / 2);
-    ui->m1->setGeometry(ui->Chart1->width() - w, 0, w, ui->Chart1->height());
-    ui->Button1->move(8, 8);
-    ui->Button7->move(ui->Button1->x() + ui->Button1->width() + 6, 8);
-    ui->indBusy->setGeometry(ui->Chart1->width() / 2 - 60, ui->Chart1->height() / 2 - 8, 120, 16);
 }
 
 void TfmKorvane::PlayBeep1()

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The window's title, also the program's name on the desktop.
+QString KorvaneCaption();
+
 class IInputDialogs;
 class QMenu;
 class TChartPresenter;
@@ -61,7 +64,6 @@ public:
     explicit TfmKorvane(const TKorvaneEnvironment &AEnvironment, QWidget *AParent = nullptr);
     ~TfmKorvane() override;
 
-    static QString Caption();
     // The base name from the settings into its field, and the run bar.
     void ApplySettings();
 
@@ -73,6 +75,8 @@ public:
     TResultIndicatorOverlay &Overlay() const { return *FOverlay; }
     TSessionReports &Reports() const { return *FReports; }
     TLSSettings &Settings() const { return *FSettings; }
+    // Presses on "Сессия:" so far; every tenth switches debug mode.
+    int DebugTapCounter() const { return FDebugTapCounter; }
 
     // The run bar's buttons follow the link.
     void UpdateForm();
@@ -90,7 +94,6 @@ public Q_SLOTS:
     void FormResize();
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
@@ -100,7 +103,6 @@ private:
     void InitWorkspace();
     void FormDestroy() noexcept;
     void ToggleDebugMode();
-    void Chart1Resize();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;

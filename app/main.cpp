@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel02"));
-    QApplication::setApplicationDisplayName(TfmKorvane::Caption());
+    QApplication::setApplicationDisplayName(KorvaneCaption());
     // The desktop finds the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(AppIcon(QStringLiteral("quorvel02")));

@@ -11,6 +11,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 ./scripts/install-deps.sh
 
+# The source folders include one another without a cycle, and nothing
+# outside app/ reaches into the main window.
+python3 scripts/include-graph.py
+
 jobs=$(nproc)
 werror=OFF
 sanitize=${QUORVEL_SANITIZE:-0}

@@ -18,7 +18,7 @@ TResultListController::TResultListController(TResultListModel &AModel, TSessionC
                                              IDialogService &ADialogs, IInputDialogs &AInputs, TErrorDisplay &AErrors,
                                              QObject *AParent)
     : QObject(AParent), FModel(AModel), FSessions(ASessions), FDialogs(ADialogs), FInputs(AInputs), FErrors(AErrors),
-      FSelection(&AModel)
+      FSelection(new QItemSelectionModel(&AModel, this))
 {
     connect(&FModel, &TResultListModel::ShownEdited, this, &TResultListController::ShownEdited);
     // A finished run is the selected one.
@@ -29,17 +29,17 @@ TResultListController::~TResultListController() = default;
 
 int TResultListController::SelectedRow() const
 {
-    const QModelIndexList rows = FSelection.selectedRows();
+    const QModelIndexList rows = FSelection->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TResultListController::SelectRow(int ARow)
 {
     if (ARow < 0 || ARow >= FModel.Count()) {
-        FSelection.clear();
+        FSelection->clear();
         return;
     }
-    FSelection.setCurrentIndex(FModel.index(ARow), QItemSelectionModel::ClearAndSelect);
+    FSelection->setCurrentIndex(FModel.index(ARow), QItemSelectionModel::ClearAndSelect);
 }
 
 void TResultListController::Button2MouseDown()

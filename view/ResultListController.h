@@ -32,7 +32,7 @@ public:
     ~TResultListController() override;
 
     // The list view's selection: one selected run at most.
-    QItemSelectionModel *Selection() { return &FSelection; }
+    QItemSelectionModel *Selection() const { return FSelection; }
     // The selected row; -1 when none is selected.
     int SelectedRow() const;
     void SelectRow(int ARow);
@@ -72,6 +72,7 @@ private:
     IDialogService &FDialogs;
     IInputDialogs &FInputs;
     TErrorDisplay &FErrors;
-    QItemSelectionModel FSelection;
+    // Owned by the controller.
+    QItemSelectionModel *FSelection;
     TLSSortMode FSortMode = TLSSortMode::smByName;
 };

@@ -9,6 +9,7 @@
 #include "app/KorvaneFmA.h"
 #include "KorvaneForm.h"
 #include "app/SessionReports.h"
+#include "storage/SessionStore.h"
 #include "storage/ResultListModel.h"
 #include "storage/SessionController.h"
 #include "timing/RunController.h"

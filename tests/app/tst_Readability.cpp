@@ -107,9 +107,10 @@ void TestReadability::listRows()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     f.SelectSession(QStringLiteral("S"));
-    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 2);
+    QListView *list = Form(w)->tw1;
+    QCOMPARE(list->model()->rowCount(), 2);
     for (int i = 0; i < 2; ++i)
-        QVERIFY(Form(w)->tw1->visualItemRect(Form(w)->tw1->topLevelItem(i)).height() >= kTouch);
+        QVERIFY(list->visualRect(list->model()->index(i, 0)).height() >= kTouch);
 }
 
 void TestReadability::iconOnlyButtonsNamed()

@@ -16,7 +16,7 @@
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
 #include "view/SummaryTableModel.h"
-#include "view/TreeNode.h"
+#include "view/ResultListDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,8 +81,9 @@ struct TSummaryFixture : TWindowFixture
 
     int TreeRow(const QString &AName) const
     {
-        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(Form(*window)->tw1, i)->NameText() == AName)
+        const QAbstractItemModel *m = Form(*window)->tw1->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString() == AName)
                 return i;
         return -1;
     }
@@ -92,15 +93,17 @@ struct TSummaryFixture : TWindowFixture
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        const QRect rect = Form(*window)->tw1->visualItemRect(Form(*window)->tw1->topLevelItem(row));
-        QTest::mouseClick(Form(*window)->tw1->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(rect).center());
+        QListView *list = Form(*window)->tw1;
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, TResultListDelegate::IndicatorRect(rect).center());
     }
 
     void SelectRun(const QString &AName)
     {
         const int row = TreeRow(AName);
         QVERIFY(row >= 0);
-        Form(*window)->tw1->setCurrentItem(Form(*window)->tw1->topLevelItem(row));
+        QListView *list = Form(*window)->tw1;
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
     QString ConditionsFile() const { return SessionFolder(kSession) + QStringLiteral("/session.ini"); }
@@ -133,13 +136,13 @@ void TestSummary::menuEntries()
     TSummaryFixture f;
     f.Open();
     QStringList list;
-    for (QAction *a : f.window->ppListMenu->actions())
+    for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppListMenu"))->actions())
         if (!a->isSeparator())
             list << a->text();
     QCOMPARE(list, QStringList({"Изменить", "Удалить", "Усреднить", "Сводка", "Экспорт в CSV", "Сохранить график",
                                 "Отчёт PDF"}));
     QStringList sess;
-    for (QAction *a : f.window->ppSessMenu->actions())
+    for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppSessMenu"))->actions())
         if (!a->isSeparator())
             sess << a->text();
     QCOMPARE(sess, QStringList({"Новая", "Переименовать", "Создать копию", "Удалить", "Условия"}));
