@@ -1,9 +1,11 @@
 #include "dialogs/ConditionsFm.h"
 
-#include "base/Named.h"
+#include "base/CloseOnce.h"
+
 #include "base/NumberText.h"
 #include "base/IDialogService.h"
 #include "storage/ValueText.h"
+#include "ui_ConditionsFm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -41,56 +43,25 @@ bool ReadNumberField(const QLineEdit *AEdit, std::optional<double> &AValue)
 } // namespace
 
 TfmConditions::TfmConditions(QWidget *AParent)
-    : QDialog(AParent)
+    : QDialog(AParent), ui(std::make_unique<Ui::TfmConditions>())
 {
-    setObjectName(QStringLiteral("fmConditions"));
-    auto *outer = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    outer->addLayout(form);
-
-    auto *dateRow = new QHBoxLayout;
-    chkDate = Named(new QCheckBox(QStringLiteral("указана"), this), "chkDate");
-    eDate = Named(new QDateEdit(this), "eDate");
-    eDate->setCalendarPopup(true);
-    eDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dateRow->addWidget(eDate, 1);
-    dateRow->addWidget(chkDate);
-    form->addRow(TSessionConditions::DateCaption, dateRow);
-    connect(chkDate, &QCheckBox::toggled, eDate, &QWidget::setEnabled);
-
-    const auto line = [this, form](const char *AName, const QString &ACaption) {
-        auto *e = Named(new QLineEdit(this), AName);
-        form->addRow(ACaption, e);
-        return e;
-    };
-    eAirTemperature = line("eAirTemperature", TSessionConditions::AirTemperatureCaption);
-    eSnowTemperature = line("eSnowTemperature", TSessionConditions::SnowTemperatureCaption);
-    eHumidity = line("eHumidity", TSessionConditions::HumidityCaption);
-    for (QLineEdit *e : {eAirTemperature, eSnowTemperature, eHumidity})
-        e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    eSnowType = line("eSnowType", TSessionConditions::SnowTypeCaption);
-    eTrack = line("eTrack", TSessionConditions::TrackCaption);
-    eNote = line("eNote", TSessionConditions::NoteCaption);
-
-    lError = Named(new QLabel(this), "lError");
-    lError->setStyleSheet(QStringLiteral("color: #B22222;"));
-    lError->setWordWrap(true);
-    lError->hide();
-    outer->addWidget(lError);
-
-    auto *buttons = new QHBoxLayout;
-    btOk = Named(new QPushButton(QStringLiteral("OK"), this), "btOk");
-    btCancel = Named(new QPushButton(QStringLiteral("Отмена"), this), "btCancel");
-    btOk->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    outer->addLayout(buttons);
-    connect(btOk, &QPushButton::clicked, this, &TfmConditions::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    setMinimumWidth(480);
+    ui->setupUi(this);
+    // Typed on the slope, with gloves: large text and fields.
+    QFont f = font();
+    f.setPointSize(13);
+    setFont(f);
+    // One text for each caption, shared with the report and the CSV.
+    ui->lDate->setText(TSessionConditions::DateCaption);
+    ui->lAirTemperature->setText(TSessionConditions::AirTemperatureCaption);
+    ui->lSnowTemperature->setText(TSessionConditions::SnowTemperatureCaption);
+    ui->lHumidity->setText(TSessionConditions::HumidityCaption);
+    ui->lSnowType->setText(TSessionConditions::SnowTypeCaption);
+    ui->lTrack->setText(TSessionConditions::TrackCaption);
+    ui->lNote->setText(TSessionConditions::NoteCaption);
+    ui->lError->hide();
+    connect(ui->chkDate, &QCheckBox::toggled, ui->eDate, &QWidget::setEnabled);
+    connect(ui->btOk, &QPushButton::clicked, this, &TfmConditions::btOkClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmConditions::~TfmConditions() = default;
@@ -103,19 +74,19 @@ void TfmConditions::Execute(const QString &ASession, const TSessionConditions &A
     FResult = mrNone;
     FClosed = false;
     setWindowTitle(QStringLiteral("Условия: %1").arg(ASession));
-    chkDate->setChecked(AConditions.Date.isValid());
-    eDate->setEnabled(AConditions.Date.isValid());
-    eDate->setDate(AConditions.Date.isValid() ? AConditions.Date : QDate::currentDate());
-    eAirTemperature->setText(NumberField(AConditions.AirTemperature));
-    eSnowTemperature->setText(NumberField(AConditions.SnowTemperature));
-    eHumidity->setText(NumberField(AConditions.Humidity));
-    eSnowType->setText(AConditions.SnowType);
-    eTrack->setText(AConditions.Track);
-    eNote->setText(AConditions.Note);
+    ui->chkDate->setChecked(AConditions.Date.isValid());
+    ui->eDate->setEnabled(AConditions.Date.isValid());
+    ui->eDate->setDate(AConditions.Date.isValid() ? AConditions.Date : QDate::currentDate());
+    ui->eAirTemperature->setText(NumberField(AConditions.AirTemperature));
+    ui->eSnowTemperature->setText(NumberField(AConditions.SnowTemperature));
+    ui->eHumidity->setText(NumberField(AConditions.Humidity));
+    ui->eSnowType->setText(AConditions.SnowType);
+    ui->eTrack->setText(AConditions.Track);
+    ui->eNote->setText(AConditions.Note);
     // Values the file holds but that could not be read are replaced by what
     // the fields hold when "OK" is pressed; the user is told beforehand.
-    lError->setVisible(!AConditions.Unreadable.isEmpty());
-    lError->setText(AConditions.Unreadable.isEmpty()
+    ui->lError->setVisible(!AConditions.Unreadable.isEmpty());
+    ui->lError->setText(AConditions.Unreadable.isEmpty()
                         ? QString()
                         : QStringLiteral("В файле условий не прочитаны значения: %1. "
                                          "При сохранении они будут заменены.")
@@ -126,15 +97,15 @@ void TfmConditions::Execute(const QString &ASession, const TSessionConditions &A
 QString TfmConditions::ReadFields()
 {
     TSessionConditions c;
-    c.Date = chkDate->isChecked() ? eDate->date() : QDate();
+    c.Date = ui->chkDate->isChecked() ? ui->eDate->date() : QDate();
     const struct
     {
         QLineEdit *edit;
         std::optional<double> *value;
         const QString &caption;
-    } numbers[] = {{eAirTemperature, &c.AirTemperature, TSessionConditions::AirTemperatureCaption},
-                   {eSnowTemperature, &c.SnowTemperature, TSessionConditions::SnowTemperatureCaption},
-                   {eHumidity, &c.Humidity, TSessionConditions::HumidityCaption}};
+    } numbers[] = {{ui->eAirTemperature, &c.AirTemperature, TSessionConditions::AirTemperatureCaption},
+                   {ui->eSnowTemperature, &c.SnowTemperature, TSessionConditions::SnowTemperatureCaption},
+                   {ui->eHumidity, &c.Humidity, TSessionConditions::HumidityCaption}};
     for (const auto &n : numbers) {
         if (!ReadNumberField(n.edit, *n.value)) {
             n.edit->setFocus();
@@ -142,12 +113,12 @@ QString TfmConditions::ReadFields()
         }
     }
     if (c.Humidity && (*c.Humidity < 0.0 || *c.Humidity > 100.0)) {
-        eHumidity->setFocus();
+        ui->eHumidity->setFocus();
         return QStringLiteral("Влажность должна быть от 0 до 100 %");
     }
-    c.SnowType = eSnowType->text().trimmed();
-    c.Track = eTrack->text().trimmed();
-    c.Note = eNote->text().trimmed();
+    c.SnowType = ui->eSnowType->text().trimmed();
+    c.Track = ui->eTrack->text().trimmed();
+    c.Note = ui->eNote->text().trimmed();
     FConditions = c;
     return QString();
 }
@@ -156,8 +127,8 @@ void TfmConditions::btOkClick()
 {
     const QString error = ReadFields();
     if (!error.isEmpty()) {
-        lError->setText(error);
-        lError->show();
+        ui->lError->setText(error);
+        ui->lError->show();
         return;
     }
     FResult = mrOk;
@@ -172,18 +143,7 @@ void TfmConditions::done(int AResult)
     if (FClosed)
         return;
     FClosed = true;
-    if (!FOnClose)
-        return;
-    const TConditionsCloseProc proc = std::move(FOnClose);
-    FOnClose = nullptr;
-    try {
-        proc(this, FResult);
-    } catch (const std::exception &e) {
-        // Nothing may reach the event loop.
-        qCritical("Conditions dialog close procedure: %s", e.what());
-    } catch (...) {
-        qCritical("Conditions dialog close procedure: unknown error");
-    }
+    RunCloseOnce(FOnClose, "Conditions dialog close procedure", this, FResult);
 }
 
 TfmConditions *DlgConditions(const QString &ASession, const TSessionConditions &AConditions,

@@ -5,13 +5,12 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TfmConditions;
+namespace Ui {
+class TfmConditions;
+}
 
 // Receives the dialog and its modal result (1 "OK", 2 "Отмена", 0 closed
 // otherwise); the edited conditions are in ASender->Conditions(). It must not
@@ -35,18 +34,8 @@ public:
     const TSessionConditions &Conditions() const { return FConditions; }
     int Result() const { return FResult; }
 
-    // Components (also their objectName).
-    QCheckBox *chkDate = nullptr;
-    QDateEdit *eDate = nullptr;
-    QLineEdit *eAirTemperature = nullptr;
-    QLineEdit *eSnowTemperature = nullptr;
-    QLineEdit *eHumidity = nullptr;
-    QLineEdit *eSnowType = nullptr;
-    QLineEdit *eTrack = nullptr;
-    QLineEdit *eNote = nullptr;
-    QLabel *lError = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
+    // The designed form (ConditionsFm.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmConditions> ui;
 
 public Q_SLOTS:
     void btOkClick();

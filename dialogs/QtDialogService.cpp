@@ -1,5 +1,7 @@
 #include "dialogs/QtDialogService.h"
 
+#include "base/CloseOnce.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -54,11 +56,7 @@ void TQtDialogService::MessageDialogAsync(const QString &AMessage, TMsgDlgType A
             result = mrOk;
         else if (cancel && clicked == cancel)
             result = mrCancel;
-        if (*handler) {
-            TDialogCloseProc proc = std::move(*handler);
-            *handler = nullptr;
-            proc(result);
-        }
+        RunCloseOnce(*handler, "Message dialog close procedure", result);
     });
     box->open();
 }
@@ -75,11 +73,8 @@ void TQtDialogService::InputQueryAsync(const QString &ACaption, const QString &A
     dlg->setCancelButtonText(QStringLiteral("Отмена"));
     auto handler = std::make_shared<TInputCloseProc>(std::move(AOnClose));
     QObject::connect(dlg, &QDialog::finished, dlg, [dlg, handler](int AResult) {
-        if (*handler) {
-            TInputCloseProc proc = std::move(*handler);
-            *handler = nullptr;
-            proc(AResult == QDialog::Accepted ? mrOk : mrCancel, dlg->textValue());
-        }
+        RunCloseOnce(*handler, "Input query close procedure", AResult == QDialog::Accepted ? mrOk : mrCancel,
+                     dlg->textValue());
     });
     dlg->open();
 }
@@ -105,11 +100,7 @@ void TQtDialogService::SaveFileAsync(const QString &ACaption, const QString &ADe
         const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
         if (ok)
             FLastFolder = QFileInfo(files.first()).absolutePath();
-        if (*handler) {
-            TFileCloseProc proc = std::move(*handler);
-            *handler = nullptr;
-            proc(ok ? mrOk : mrCancel, ok ? files.first() : QString());
-        }
+        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString());
     });
     dlg->open();
 }

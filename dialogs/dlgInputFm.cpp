@@ -1,5 +1,7 @@
 #include "dialogs/dlgInputFm.h"
 
+#include "base/CloseOnce.h"
+
 #include "base/Rounding.h"
 #include "dialogs/ColorComboBox.h"
 #include "base/IDialogService.h"
@@ -103,20 +105,7 @@ void TfmDlgInput::done(int AResult)
 
 void TfmDlgInput::FormClose()
 {
-    if (!FCloseFunc)
-        return;
-    // Taken out first: a close procedure that closes the dialog again does
-    // not run twice.
-    const TDlgInputCloseDialogProc proc = std::move(FCloseFunc);
-    FCloseFunc = nullptr;
-    try {
-        proc(this, FResult);
-    } catch (const std::exception &e) {
-        // Nothing may reach the event loop.
-        qCritical("Input dialog close procedure: %s", e.what());
-    } catch (...) {
-        qCritical("Input dialog close procedure: unknown error");
-    }
+    RunCloseOnce(FCloseFunc, "Input dialog close procedure", this, FResult);
 }
 
 TfmDlgInput *DlgInput(const QString &ACaption, TDlgInputValueSet AInputValueSet, const TfmDlgInputParams &AParams,

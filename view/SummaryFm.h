@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
-class QLabel;
-class QTableView;
+#include <memory>
+
 class TSessionConditions;
 class TSegmentLossModel;
 class TSummaryTableModel;
+namespace Ui {
+class TfmSummary;
+}
 
 // The window "Сводка сессии": the session's name and conditions, the groups
 // of shown runs compared with the best one, a line that says what the bold
@@ -35,14 +38,8 @@ public:
     TSummaryTableModel *SummaryModel() const { return FSummaryModel; }
     TSegmentLossModel *SegmentModel() const { return FSegmentModel; }
 
-    // Components (also their objectName).
-    QLabel *lSession = nullptr;
-    QLabel *lConditions = nullptr;
-    QTableView *tvSummary = nullptr;
-    QLabel *lLegend = nullptr;
-    QLabel *lSegments = nullptr;
-    QTableView *tvSegments = nullptr;
-    QLabel *lEmpty = nullptr;
+    // The designed form (SummaryFm.ui): every component by its name.
+    const std::unique_ptr<Ui::TfmSummary> ui;
 
 private:
     TSummaryTableModel *FSummaryModel = nullptr; // owned by the window

@@ -13,6 +13,7 @@
 #include "app/SessionReports.h"
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
+#include "ui_SummaryFm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,10 +50,10 @@ int main(int argc, char *argv[])
     TfmKorvane w(env);
     Form(w)->cbSession->setCurrentIndex(Form(w)->cbSession->findText(session));
     w.show();
-    w.DoSummaryAction();
+    w.Reports().ShowSummary();
     TfmSummary *s = w.Reports().Summary();
     s->resize(860, 540);
-    s->tvSummary->selectRow(1);
+    s->ui->tvSummary->selectRow(1);
     QApplication::processEvents();
     s->grab().save(out + QStringLiteral("/summary-window.png"));
     w.grab().save(out + QStringLiteral("/summary-main-window.png"));

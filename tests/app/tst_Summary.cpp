@@ -11,10 +11,12 @@
 #include "app/SessionReports.h"
 #include "storage/SessionTexts.h"
 #include "dialogs/ConditionsFm.h"
+#include "ui_ConditionsFm.h"
 #include "dialogs/dlgInputFm.h"
 #include "ui_dlgInputFm.h"
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
+#include "ui_SummaryFm.h"
 #include "view/SummaryTableModel.h"
 #include "view/ResultListDelegate.h"
 
@@ -176,8 +178,8 @@ void TestSummary::summaryOfSkiTest()
     QVERIFY(sum.Groups[1].Significant());
     QVERIFY(sum.Groups[2].Significant());
     QCOMPARE(sum.Groups[0].BestRun, QStringLiteral("Ski1_07"));
-    QVERIFY(s->lLegend->text().contains(QStringLiteral("Жирным")));
-    QVERIFY(s->lSession->text().contains(kSession));
+    QVERIFY(s->ui->lLegend->text().contains(QStringLiteral("Жирным")));
+    QVERIFY(s->ui->lSession->text().contains(kSession));
 }
 
 void TestSummary::followsHidingAndShowing()
@@ -234,14 +236,14 @@ void TestSummary::followsSession()
     c.Track = QStringLiteral("Северный склон");
     c.Save(f.ConditionsFile());
     TfmSummary *s = f.OpenSummary();
-    QVERIFY(s->lConditions->text().contains(QStringLiteral("Трасса: Северный склон")));
-    QVERIFY(!s->lEmpty->isVisibleTo(s));
+    QVERIFY(s->ui->lConditions->text().contains(QStringLiteral("Трасса: Северный склон")));
+    QVERIFY(!s->ui->lEmpty->isVisibleTo(s));
 
     f.SelectSession(QStringLiteral("Другая"));
     QCOMPARE(s->SummaryModel()->rowCount(), 0);
-    QVERIFY(s->lSession->text().contains(QStringLiteral("Другая")));
-    QVERIFY(!s->lConditions->isVisibleTo(s));
-    QVERIFY(s->lEmpty->isVisibleTo(s));
+    QVERIFY(s->ui->lSession->text().contains(QStringLiteral("Другая")));
+    QVERIFY(!s->ui->lConditions->isVisibleTo(s));
+    QVERIFY(s->ui->lEmpty->isVisibleTo(s));
 
     f.SelectSession(kSession);
     QCOMPARE(s->SummaryModel()->rowCount(), 3);
@@ -260,7 +262,7 @@ void TestSummary::copiesSelection()
     TfmSummary *s = f.OpenSummary();
     const QModelIndex first = s->SummaryModel()->index(0, TSummaryTableModel::colName);
     const QModelIndex last = s->SummaryModel()->index(1, TSummaryTableModel::colMean);
-    s->tvSummary->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
+    s->ui->tvSummary->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
     const QString expected = QStringLiteral("Ski1_\t4\t14,055\nSki2_\t4\t14,135\n");
     QCOMPARE(s->SelectionText(), expected);
     s->CopySelection();
@@ -269,9 +271,9 @@ void TestSummary::copiesSelection()
     // The key itself, in the segment table: all of it.
     QApplication::clipboard()->clear();
     QVERIFY(QTest::qWaitForWindowActive(s));
-    s->tvSegments->setFocus();
-    s->tvSegments->selectAll();
-    QTest::keyClick(s->tvSegments, Qt::Key_C, Qt::ControlModifier);
+    s->ui->tvSegments->setFocus();
+    s->ui->tvSegments->selectAll();
+    QTest::keyClick(s->ui->tvSegments, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4); // three rows and the end of the last
     QCOMPARE(lines[0], QStringLiteral("Ski1_\t0,000\t0,000\t0,000\t0,000\t0,000"));
@@ -340,16 +342,16 @@ void TestSummary::conditionsSaved()
     Form(*f.window)->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
-    QVERIFY(!dlg->chkDate->isChecked());
-    dlg->chkDate->setChecked(true);
-    dlg->eDate->setDate(QDate(2026, 2, 3));
-    dlg->eAirTemperature->setText(QStringLiteral("-3,5"));
-    dlg->eSnowTemperature->setText(QStringLiteral("-6.0"));
-    dlg->eHumidity->setText(QStringLiteral("85"));
-    dlg->eSnowType->setText(QStringLiteral("Старый, крупный"));
-    dlg->eTrack->setText(QStringLiteral("Стадион"));
-    dlg->eNote->setText(QStringLiteral("Ветер встречный"));
-    dlg->btOk->click();
+    QVERIFY(!dlg->ui->chkDate->isChecked());
+    dlg->ui->chkDate->setChecked(true);
+    dlg->ui->eDate->setDate(QDate(2026, 2, 3));
+    dlg->ui->eAirTemperature->setText(QStringLiteral("-3,5"));
+    dlg->ui->eSnowTemperature->setText(QStringLiteral("-6.0"));
+    dlg->ui->eHumidity->setText(QStringLiteral("85"));
+    dlg->ui->eSnowType->setText(QStringLiteral("Старый, крупный"));
+    dlg->ui->eTrack->setText(QStringLiteral("Стадион"));
+    dlg->ui->eNote->setText(QStringLiteral("Ветер встречный"));
+    dlg->ui->btOk->click();
 
     const TSessionConditions c = TSessionConditions::Load(f.ConditionsFile());
     QCOMPARE(c.Date, QDate(2026, 2, 3));
@@ -359,17 +361,17 @@ void TestSummary::conditionsSaved()
     QCOMPARE(c.SnowType, QStringLiteral("Старый, крупный"));
     QCOMPARE(c.Track, QStringLiteral("Стадион"));
     QCOMPARE(c.Note, QStringLiteral("Ветер встречный"));
-    QVERIFY2(s->lConditions->text().contains(QStringLiteral("Температура воздуха, °C: -3,5")),
-             qPrintable(s->lConditions->text()));
+    QVERIFY2(s->ui->lConditions->text().contains(QStringLiteral("Температура воздуха, °C: -3,5")),
+             qPrintable(s->ui->lConditions->text()));
 
     // Opened again, the dialog shows what was saved.
     Form(*f.window)->mSessConditions->trigger();
     QTRY_VERIFY(f.window->findChildren<TfmConditions *>().size() == 1);
     dlg = f.window->findChild<TfmConditions *>();
-    QCOMPARE(dlg->eAirTemperature->text(), QStringLiteral("-3,5"));
-    QCOMPARE(dlg->eHumidity->text(), QStringLiteral("85"));
-    QVERIFY(dlg->chkDate->isChecked());
-    dlg->btCancel->click();
+    QCOMPARE(dlg->ui->eAirTemperature->text(), QStringLiteral("-3,5"));
+    QCOMPARE(dlg->ui->eHumidity->text(), QStringLiteral("85"));
+    QVERIFY(dlg->ui->chkDate->isChecked());
+    dlg->ui->btCancel->click();
 }
 
 void TestSummary::conditionsRefused()
@@ -379,16 +381,16 @@ void TestSummary::conditionsRefused()
     Form(*f.window)->mSessConditions->trigger();
     auto *dlg = f.window->findChild<TfmConditions *>();
     QVERIFY(dlg);
-    dlg->eAirTemperature->setText(QStringLiteral("холодно"));
-    dlg->btOk->click();
+    dlg->ui->eAirTemperature->setText(QStringLiteral("холодно"));
+    dlg->ui->btOk->click();
     QVERIFY(dlg->isVisible());
-    QVERIFY(dlg->lError->text().contains(QStringLiteral("холодно")));
-    dlg->eAirTemperature->setText(QString());
-    dlg->eHumidity->setText(QStringLiteral("120"));
-    dlg->btOk->click();
+    QVERIFY(dlg->ui->lError->text().contains(QStringLiteral("холодно")));
+    dlg->ui->eAirTemperature->setText(QString());
+    dlg->ui->eHumidity->setText(QStringLiteral("120"));
+    dlg->ui->btOk->click();
     QVERIFY(dlg->isVisible());
-    QVERIFY(dlg->lError->text().contains(QStringLiteral("Влажность")));
-    dlg->btCancel->click();
+    QVERIFY(dlg->ui->lError->text().contains(QStringLiteral("Влажность")));
+    dlg->ui->btCancel->click();
     QVERIFY(!QFileInfo::exists(f.ConditionsFile()));
 
     // Without a session there is nothing to note conditions for.
