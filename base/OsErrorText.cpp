@@ -7,103 +7,105 @@
 
 namespace {
 
-QString Tr(const char *AText)
+// The texts are marked for translation where they stand and translated
+// where they are returned.
+QString Translated(const char *AText)
 {
     return QCoreApplication::translate("OsErrorText", AText);
 }
 
-// The words for the errors a user can act on; empty for the others.
-QString KnownReason(int AErrno)
+// The words for the errors a user can act on; none for the others.
+const char *KnownReason(int AErrno)
 {
     switch (AErrno) {
     case ENOSPC:
-        return Tr("Нет места на диске");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Нет места на диске");
 #ifdef EDQUOT
     case EDQUOT:
-        return Tr("Исчерпана дисковая квота");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Исчерпана дисковая квота");
 #endif
     case EFBIG:
-        return Tr("Файл слишком большой");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл слишком большой");
     case EACCES:
     case EPERM:
-        return Tr("Нет прав доступа");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Нет прав доступа");
     case EROFS:
-        return Tr("Диск защищён от записи");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Диск защищён от записи");
     case ENOENT:
-        return Tr("Файл или папка не найдены");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл или папка не найдены");
     case EEXIST:
-        return Tr("Файл или папка уже существуют");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл или папка уже существуют");
     case EISDIR:
-        return Tr("Это папка, а не файл");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Это папка, а не файл");
     case ENOTDIR:
-        return Tr("Часть пути — не папка");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Часть пути — не папка");
     case ENOTEMPTY:
-        return Tr("Папка не пуста");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Папка не пуста");
     case ENAMETOOLONG:
-        return Tr("Слишком длинное имя файла");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Слишком длинное имя файла");
 #ifdef ELOOP
     case ELOOP:
-        return Tr("Ссылки в пути ведут по кругу");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ссылки в пути ведут по кругу");
 #endif
     case EMFILE:
     case ENFILE:
-        return Tr("Открыто слишком много файлов");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Открыто слишком много файлов");
     case ENOMEM:
-        return Tr("Не хватает памяти");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Не хватает памяти");
     case EIO:
-        return Tr("Ошибка ввода-вывода: диск повреждён или отключён");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ошибка ввода-вывода: диск повреждён или отключён");
     case ENODEV:
     case ENXIO:
-        return Tr("Устройство недоступно");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Устройство недоступно");
     case EBUSY:
 #ifdef ETXTBSY
     case ETXTBSY:
 #endif
-        return Tr("Файл занят другой программой");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл занят другой программой");
     case EXDEV:
-        return Tr("Файл нельзя перенести на другой диск в один шаг");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл нельзя перенести на другой диск в один шаг");
     case EINVAL:
-        return Tr("Недопустимое имя или действие");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Недопустимое имя или действие");
     default:
-        return QString();
+        return nullptr;
     }
 }
 
-QString CategoryReason(QFileDevice::FileError AError)
+const char *CategoryReason(QFileDevice::FileError AError)
 {
     switch (AError) {
     case QFileDevice::NoError:
         break;
     case QFileDevice::ReadError:
-        return Tr("Ошибка чтения файла");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ошибка чтения файла");
     case QFileDevice::WriteError:
-        return Tr("Ошибка записи файла");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ошибка записи файла");
     case QFileDevice::FatalError:
-        return Tr("Неустранимая ошибка файла");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Неустранимая ошибка файла");
     case QFileDevice::ResourceError:
-        return Tr("Не хватает ресурсов системы: места на диске, памяти или открытых файлов");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Не хватает ресурсов системы: места на диске, памяти или открытых файлов");
     case QFileDevice::OpenError:
-        return Tr("Файл не открывается");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл не открывается");
     case QFileDevice::AbortError:
-        return Tr("Действие прервано");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Действие прервано");
     case QFileDevice::TimeOutError:
-        return Tr("Истекло время ожидания");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Истекло время ожидания");
     case QFileDevice::UnspecifiedError:
-        return Tr("Ошибка файловой системы");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ошибка файловой системы");
     case QFileDevice::RemoveError:
-        return Tr("Файл не удаляется");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл не удаляется");
     case QFileDevice::RenameError:
-        return Tr("Файл не переименовывается");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл не переименовывается");
     case QFileDevice::PositionError:
-        return Tr("Ошибка перехода к месту в файле");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Ошибка перехода к месту в файле");
     case QFileDevice::ResizeError:
-        return Tr("Размер файла не меняется");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Размер файла не меняется");
     case QFileDevice::PermissionsError:
-        return Tr("Права доступа к файлу не меняются");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Права доступа к файлу не меняются");
     case QFileDevice::CopyError:
-        return Tr("Файл не копируется");
+        return QT_TRANSLATE_NOOP("OsErrorText", "Файл не копируется");
     }
-    return QString();
+    return nullptr;
 }
 
 } // namespace
@@ -112,21 +114,20 @@ QString OsErrorReason(int AErrno)
 {
     if (AErrno == 0)
         return QString();
-    const QString known = KnownReason(AErrno);
-    if (!known.isEmpty())
-        return known;
-    return Tr("Ошибка системы: %1 (код %2)").arg(QString::fromLocal8Bit(std::strerror(AErrno))).arg(AErrno);
+    if (const char *known = KnownReason(AErrno))
+        return Translated(known);
+    return QCoreApplication::translate("OsErrorText", "Ошибка системы: %1 (код %2)")
+        .arg(QString::fromLocal8Bit(std::strerror(AErrno)))
+        .arg(AErrno);
 }
 
 QString FileErrorReason(QFileDevice::FileError AError, int AErrno)
 {
-    const QString known = KnownReason(AErrno);
-    if (!known.isEmpty())
-        return known;
-    const QString category = CategoryReason(AError);
-    if (!category.isEmpty())
-        return category;
+    if (const char *known = KnownReason(AErrno))
+        return Translated(known);
+    if (const char *category = CategoryReason(AError))
+        return Translated(category);
     if (AErrno != 0)
         return OsErrorReason(AErrno);
-    return Tr("Система не сообщила причину");
+    return QCoreApplication::translate("OsErrorText", "Система не сообщила причину");
 }
