@@ -12,16 +12,26 @@
 #include "base/SystemClock.h"
 
 #include "base/AppError.h"
+#include "base/UiLanguage.h"
 
 #include <QApplication>
 #include <QBluetoothLocalDevice>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <csignal>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons (the file dialog, "Cancel") speak the
+    // interface's language, from the translations Qt installs.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_") + UiLanguage(QLocale::system(), QString()),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
     QApplication::setApplicationName(QStringLiteral("Quorvel02"));
     QApplication::setApplicationDisplayName(KorvaneCaption());
     // The desktop finds the menu entry, and with it the icon, by this name.

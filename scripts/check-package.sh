@@ -2,7 +2,10 @@
 # Builds the Debian package from a configured and built tree and checks it
 # as a user's machine would take it:
 #  - the menu entry and the AppStream metainfo inside the package validate,
-#    and the package holds the program, its help page and its icons;
+#    and the package holds the program, its help page, its icons, its
+#    manual page, its copyright file and its changelog;
+#  - lintian finds no error and no warning in it (an override, with its
+#    reason, is shipped in the package itself);
 #  - it installs with apt-get, its dependencies satisfied;
 #  - the installed program starts (offscreen, in a temporary home), creates
 #    its data folders, and ends cleanly when told to with SIGTERM;
@@ -56,6 +59,8 @@ step "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 step "checking what the package holds"
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/Quorvel02 usr/share/quorvel02/help/index.html \
+         usr/share/man/man1/Quorvel02.1.gz \
+         usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz \
          usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$app_id.svg \
          usr/share/icons/hicolor/48x48/apps/$app_id.png usr/share/icons/hicolor/256x256/apps/$app_id.png; do
@@ -69,6 +74,15 @@ for size in 48 256; do
 done
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$app_id.metainfo.xml"
+
+step "lintian"
+# Errors and warnings fail the check; what is only information is shown.
+# As root (in a container) lintian would warn about itself first.
+lintian_args=(--fail-on error,warning --display-info --tag-display-limit 0)
+if [[ "$(id -u)" == 0 ]]; then
+  lintian_args+=(--allow-root)
+fi
+lintian "${lintian_args[@]}" "$deb" || fail "lintian found errors or warnings"
 
 step "installing with apt-get"
 # Recommended packages (BlueZ, desktop themes) are not what is checked here.

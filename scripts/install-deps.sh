@@ -5,7 +5,8 @@
 set -euo pipefail
 
 # What the build needs (the SVG module brings the icon engine that draws
-# the program's icons; rsvg-convert draws the PNG sizes of its menu icon).
+# the program's icons; rsvg-convert draws the PNG sizes of its menu icon;
+# Qt's translations give its standard dialogs the user's language).
 BUILD_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-connectivity-dev qt6-multimedia-dev
@@ -14,20 +15,22 @@ BUILD_PACKAGES=(
   libgl-dev
   libalglib-dev
   librsvg2-bin
+  qt6-translations-l10n
 )
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual
 # display for screenshots, a private sound server with its command-line
 # player and recorder for the sound test, clang with libFuzzer and the
 # sanitizer runtimes for the fuzz targets, and for the check of the Debian
-# package: dpkg-shlibdeps and the validators of menu entries and metainfo).
+# package: dpkg-shlibdeps, the validators of menu entries and metainfo, and
+# lintian).
 TEST_PACKAGES=(
   qt6-qpa-plugins
   xvfb xauth
   pulseaudio pulseaudio-utils
   dbus dbus-daemon python3-dbus python3-gi
   clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,20 +1,22 @@
 #include "storage/AtomicFile.h"
 
 #include "base/AppError.h"
+#include "base/OsErrorText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 [[noreturn]] void Fail(const QString &AFileName, const QString &AReason)
 {
-    throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(AFileName), AReason));
+    throw EFileError(QCoreApplication::translate("AtomicFile", "%1: не удалось записать файл \"%2\"")
+                         .arg(AReason, QDir::toNativeSeparators(AFileName)));
 }
 
 } // namespace
@@ -26,10 +28,18 @@ void WriteFileAtomically(const QString &AFileName, const QByteArray &AData)
     // when its buffer is flushed (a full disk), and would put the cut-off
     // file in place of the old one (QTBUG-75077). Written directly, the
     // failure shows in write() and the old file stays.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(AFileName, f.errorString());
-    if (f.write(AData) != AData.size() || !f.flush() || !f.commit())
-        Fail(AFileName, f.errorString());
+    // A write that stops short on a full disk leaves the file without an
+    // error of its own; errno, taken before anything else runs, still tells.
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        Fail(AFileName, FileErrorReason(f.error(), error));
+    }
+    errno = 0;
+    if (f.write(AData) != AData.size() || !f.flush() || !f.commit()) {
+        const int error = errno;
+        Fail(AFileName, FileErrorReason(f.error(), error));
+    }
 }
 
 void ReplaceFileWith(const QString &AFileName, const QString &ATempFile)
@@ -40,7 +50,7 @@ void ReplaceFileWith(const QString &AFileName, const QString &ATempFile)
     const QByteArray to = QFile::encodeName(AFileName);
     if (std::rename(from.constData(), to.constData()) == 0)
         return;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    const QString reason = FileErrorReason(QFileDevice::RenameError, errno);
     if (QFile::exists(AFileName) && QFile::remove(AFileName) && QFile::rename(ATempFile, AFileName))
         return;
     QFile::remove(ATempFile);

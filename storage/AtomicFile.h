@@ -6,7 +6,8 @@
 // Writes AData as the whole content of the file, replacing it atomically:
 // the data goes to a temporary file beside it that then takes its name, so a
 // failed write leaves the old file (or none) and never a cut-off one.
-// Raises EFileError "Не удалось записать файл "<path>": <reason>".
+// Raises EFileError "<reason>: не удалось записать файл "<path>"", the
+// reason in words ("Нет места на диске").
 void WriteFileAtomically(const QString &AFileName, const QByteArray &AData);
 
 // Moves the finished file ATempFile over AFileName (in the same folder),
