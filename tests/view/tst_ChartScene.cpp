@@ -146,6 +146,8 @@ void TestChartScene::axesFromShownLines_data()
         << TRuns{Run35(), Run35(1.1), Run20(0.8, false)} << timeSmoothed << false << 35.0 << Steps(5, 35);
     QTest::newRow("a hidden 20 m run last, plain velocity")
         << TRuns{Run35(), Run35(1.1), Run20(0.8, false)} << veloPlain << false << 35.0 << Steps(5, 35);
+    QTest::newRow("a hidden longer run sets nothing")
+        << TRuns{Run20(), Run35(0.9, false)} << timeSmoothed << false << 20.0 << Steps(5, 20);
     QTest::newRow("a shown 20 m run last does not cut the 35 m runs")
         << TRuns{Run35(), Run20()} << timeSmoothed << false << 35.0 << Steps(5, 35);
     // Every distinct layout shown keeps its reflectors.
