@@ -1,6 +1,7 @@
 #include "view/ChartScene.h"
 
 #include "storage/LSResult.h"
+#include "storage/RunPalette.h"
 
 #include <QCoreApplication>
 
@@ -116,9 +117,11 @@ void TChartScene::Draw(const std::vector<TLSResult *> &AResults, const TChartMod
         entry.Shown = r && r->Active;
         entry.Drawn = false;
         if (!r) {
+            entry.Color = 0;
             entry.Line.Title.clear();
             continue;
         }
+        entry.Color = TRunPalette::DrawnColor(r->Color);
         entry.Line.Title = r->Descr.isEmpty() ? Tr("Измер. №") + QString::number(i + 1) : r->Descr;
         entry.Drawn = FDrawing.DrawResult(*r, FSmoothed, AModes, AStats, int(i) + 1);
         if (!entry.Drawn)

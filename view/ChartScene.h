@@ -4,6 +4,7 @@
 #include "view/ChartAxes.h"
 #include "view/ChartDrawing.h"
 #include "view/ChartModes.h"
+#include "storage/ColorText.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ struct TChartSceneLine
     TChartLine Line;    // empty when the measurement cannot be drawn in this view
     bool Shown = false; // the measurement's Active flag: the line is visible
     bool Drawn = false; // the line could be computed in this view
+    TAlphaColor Color = 0; // to draw with: the stored colour, darkened where too pale (TRunPalette::DrawnColor)
 };
 
 // The whole chart in one view, worked out from every measurement of the

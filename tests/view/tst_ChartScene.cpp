@@ -319,6 +319,8 @@ void TestChartScene::linesOfEveryRun()
 {
     TRecords records({Run35(), Run20(1.0, false), Run({5, 5}, {1000, 0}, true, QStringLiteral("Лыжа 3"))});
     records.List.push_back(nullptr);
+    records.List[1]->Color = 0xFFFFFF00u; // yellow: 1.07:1 on white
+    records.List[2]->Color = 0xFF000000u;
     TChartScene scene;
     scene.Draw(records.List, Modes(TLSGraphMode::gmVelocity, 0, false, false), {});
     const std::vector<TChartSceneLine> &lines = scene.Lines();
@@ -336,6 +338,10 @@ void TestChartScene::linesOfEveryRun()
     QVERIFY(lines[2].Line.Points.empty());
     QVERIFY(!lines[3].Shown && !lines[3].Drawn && lines[3].Result == nullptr);
     QCOMPARE(lines[2].Result, records.List[2]);
+    // Drawn in its own colour, but never too pale to be seen on white:
+    // yellow darkened to 154/255 of each channel, just 3:1.
+    QCOMPARE(lines[2].Color, TAlphaColor(0xFF000000u));
+    QCOMPARE(lines[1].Color, TAlphaColor(0xFF9A9A00u));
 
     // Fewer runs the next time: fewer lines.
     records.List.resize(1);
