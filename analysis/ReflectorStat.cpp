@@ -4,16 +4,22 @@
 
 #include <algorithm>
 
-TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList)
+namespace {
+
+template <typename TList>
+TLSSessionReflectorStats Bests(const TList &AList, TStatRuns ARuns)
 {
+    const auto takesPart = [ARuns](const TLSResult *R) {
+        return R && (ARuns == TStatRuns::srAll || R->Active);
+    };
     int segments = 0;
     for (const auto &r : AList)
-        if (r)
+        if (takesPart(&*r))
             segments = std::max(segments, r->SegmentCount());
 
     TLSSessionReflectorStats stats(static_cast<std::size_t>(segments));
     for (const auto &r : AList) {
-        if (!r)
+        if (!takesPart(&*r))
             continue;
         // The time at each reflector is summed here in segment order: a run
         // just finished carries its segment times only.
@@ -31,4 +37,16 @@ TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLS
         s.MinSegmentTime /= 1000.0;
     }
     return stats;
+}
+
+} // namespace
+
+TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList, TStatRuns ARuns)
+{
+    return Bests(AList, ARuns);
+}
+
+TLSSessionReflectorStats CalcReflectorStat(const std::vector<TLSResult *> &AList, TStatRuns ARuns)
+{
+    return Bests(AList, ARuns);
 }

@@ -18,7 +18,16 @@ public:
 
 using TLSSessionReflectorStats = std::vector<TLSSessionReflectorStat>;
 
-// The bests of a list of measurements, hidden ones included: one entry per
-// segment of the longest measurement, and only measurements that have
-// segment j take part in entry j. Empty for an empty list.
-TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList);
+// Which measurements the bests are taken from.
+enum class TStatRuns {
+    srAll,  // hidden ones included
+    srShown // only those shown on the chart (Active): a hidden outlier or
+            // towed reference run sets no best that no line shown reaches
+};
+
+// The bests of a list of measurements: one entry per segment of the longest
+// measurement taking part, and only measurements that have segment j take
+// part in entry j. Empty when none takes part. Null entries are skipped.
+TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList,
+                                           TStatRuns ARuns = TStatRuns::srAll);
+TLSSessionReflectorStats CalcReflectorStat(const std::vector<TLSResult *> &AList, TStatRuns ARuns);

@@ -8,6 +8,10 @@
 // polylines drawn into a QImage of the same size with bare
 // QPainter::drawPolyline, and with QPainter::drawLine segment by segment
 // (for the session both also read and parse the same files plainly).
+// The section "why" shows why the views without smoothing once cost more
+// than the smoothed ones: the same length of line in pixels in a few long
+// segments, which the raster engine strokes antialiased at 2 px about
+// twice as slowly per pixel as in short pieces.
 //   build/bench/bench_chart [repetitions [part of a section title]]
 #include "FakeClock.h"
 #include "FakeDialogService.h"
@@ -340,6 +344,104 @@ void InteractionFigures(TBench &B)
     Row(QStringLiteral("one line shown or hidden"), B.Chart(), toggle);
 }
 
+// The lines split into segments no longer than AMaxPx pixels.
+std::vector<TPolyline> Subdivided(const std::vector<TPolyline> &ALines, double AMaxPx)
+{
+    std::vector<TPolyline> out;
+    for (const TPolyline &l : ALines) {
+        TPolyline piece{l.Pen, {}};
+        piece.Points << l.Points.front();
+        for (qsizetype i = 1; i < l.Points.size(); ++i) {
+            const QPointF a = l.Points[i - 1];
+            const QPointF b = l.Points[i];
+            const int parts = std::max(1, int(std::ceil(QLineF(a, b).length() / AMaxPx)));
+            for (int k = 1; k <= parts; ++k)
+                piece.Points << a + (b - a) * (double(k) / parts);
+        }
+        out.push_back(piece);
+    }
+    return out;
+}
+
+// Segment by segment as the chart draws them, antialiased or not.
+TWork SegmentFloor(const std::vector<TPolyline> &ALines, const QRect &AClip, bool AAntialiased, double APenWidth)
+{
+    auto image = std::make_shared<QImage>(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    return {[image, ALines, AClip, AAntialiased, APenWidth] {
+                image->fill(Qt::white);
+                QPainter p(image.get());
+                p.setRenderHint(QPainter::Antialiasing, AAntialiased);
+                p.setClipRect(AClip);
+                for (const TPolyline &l : ALines) {
+                    QPen pen = l.Pen;
+                    pen.setWidthF(APenWidth);
+                    p.setPen(pen);
+                    for (qsizetype i = 1; i < l.Points.size(); ++i)
+                        p.drawLine(l.Points[i - 1], l.Points[i]);
+                }
+            },
+            {}};
+}
+
+// Why a plain view of 612 points costs more than a smoothed one of 12 612:
+// the lines of both in pixels, and the chart's own segment floor drawn
+// antialiased and not, with a 1 px pen, and with the same lines cut into
+// pieces of at most 8 px.
+void WhyFigures(TBench &B)
+{
+    std::printf("\nWhy plain views cost more, 100 runs of 126 points\n");
+    B.Open(QStringLiteral("r100"));
+    const QRect clip = B.Chart().axisRect()->rect();
+    struct TView
+    {
+        TLSGraphMode Mode;
+        int Sub;
+        bool Spline;
+    };
+    const TView views[] = {{TLSGraphMode::gmTime, 0, true}, {TLSGraphMode::gmTime, 0, false},
+                           {TLSGraphMode::gmVelocity, 0, true}, {TLSGraphMode::gmVelocity, 0, false},
+                           {TLSGraphMode::gmAcceleration, 0, true}, {TLSGraphMode::gmAcceleration, 0, false}};
+    for (const TView &v : views) {
+        B.SetModes(v.Mode, v.Sub, v.Spline);
+        const std::vector<TPolyline> lines = Polylines(B.Chart());
+        std::size_t segments = 0;
+        double length = 0.0, longest = 0.0;
+        double thinnedSegments = 0.0;
+        for (const TPolyline &l : lines)
+            for (qsizetype i = 1; i < l.Points.size(); ++i) {
+                const double d = QLineF(l.Points[i - 1], l.Points[i]).length();
+                ++segments;
+                length += d;
+                longest = std::max(longest, d);
+            }
+        // The chart leaves out points closer than 2 px to the last one drawn.
+        for (const TPolyline &l : lines) {
+            QPointF last = l.Points.front();
+            for (qsizetype i = 1; i < l.Points.size(); ++i)
+                if (QLineF(last, l.Points[i]).length() >= 2.0 || i + 1 == l.Points.size()) {
+                    last = l.Points[i];
+                    thinnedSegments += 1;
+                }
+        }
+        const TWork chart{[&] {
+                              B.Window->RedrawResults();
+                              B.Show();
+                          },
+                          {}};
+        const std::vector<double> ms =
+            MediansMs(GRepetitions, {chart, SegmentFloor(lines, clip, true, 2.0), SegmentFloor(lines, clip, false, 2.0),
+                                     SegmentFloor(lines, clip, true, 1.0), SegmentFloor(Subdivided(lines, 8.0), clip, true, 2.0),
+                                     SegmentFloor(Subdivided(lines, 4.0), clip, true, 2.0), SegmentFloor(Subdivided(lines, 16.0), clip, true, 2.0),
+                                     SegmentFloor(Subdivided(lines, 32.0), clip, true, 2.0), SegmentFloor(Subdivided(lines, 64.0), clip, true, 2.0)});
+        std::printf("%-28s chart %7.2f ms | segments %6zu (drawn %6.0f), %7.0f px, mean %5.1f px, longest %5.0f px | "
+                    "floor: AA 2 px %6.2f, aliased 2 px %6.2f, AA 1 px %6.2f, AA 2 px cut to 8 px %6.2f ms\n",
+                    qPrintable(ModeName(v.Mode, v.Sub, v.Spline)), ms[0], segments, thinnedSegments, length,
+                    segments ? length / double(segments) : 0.0, longest, ms[1], ms[2], ms[3], ms[4]);
+        std::printf("%-28s       cut to 4 px %6.2f, 16 px %6.2f, 32 px %6.2f, 64 px %6.2f ms\n", "", ms[5], ms[6], ms[7], ms[8]);
+        std::fflush(stdout);
+    }
+}
+
 // A session of 1000 runs, from choosing it to the window painted.
 void SessionFigures(TBench &B)
 {
@@ -390,6 +492,8 @@ int main(int argc, char *argv[])
         RedrawFigures(b, QStringLiteral("r500"), QStringLiteral("500 runs of 126 points"));
     }
     const auto wanted = [](const char *ASection) { return GFilter.isEmpty() || QLatin1String(ASection).contains(GFilter); };
+    if (wanted("why"))
+        WhyFigures(b);
     if (wanted("interaction"))
         InteractionFigures(b);
     if (wanted("session"))

@@ -56,7 +56,7 @@ bool TChartDrawing::DrawResult(const TLSResult &AResult, bool ASpline, const TCh
     }
     SetAxes(AModes, FTotalDistance, FTotalTime);
     if (AModes.ReflectorLinesShown())
-        SetReflectorLines(AResult);
+        ReflectorPositions(AResult, FReflectorLines);
     return true;
 }
 
@@ -188,19 +188,16 @@ void TChartDrawing::SetAxes(const TChartModes &AModes, double ATotalDistance, do
     }
 }
 
-void TChartDrawing::SetReflectorLines(const TLSResult &AResult)
+void TChartDrawing::ReflectorPositions(const TLSResult &AResult, std::vector<double> &APositions)
 {
-    // One line at each reflector: at 0 and at the end of every segment,
-    // summed as the segment values sum them, so the last one meets the
-    // end of the lines.
     const int segments = AResult.SegmentCount();
     if (AResult.ReflectorCount <= 0)
         return;
-    FReflectorLines.reserve(std::size_t(segments) + 1);
+    APositions.reserve(APositions.size() + std::size_t(segments) + 1);
     double x = 0.0;
-    FReflectorLines.push_back(x);
+    APositions.push_back(x);
     for (int j = 0; j < segments; ++j) {
         x += AResult.ReflectorDistances[std::size_t(j)];
-        FReflectorLines.push_back(x);
+        APositions.push_back(x);
     }
 }

@@ -59,13 +59,22 @@ public:
     const TChartAxes &Axes() const { return FAxes; }
     // X positions of the dashed reflector lines; empty when there are none.
     const std::vector<double> &ReflectorLines() const { return FReflectorLines; }
+    // The length and the time of the measurement whose line DrawResult drew
+    // last, when it answered true.
+    double LineTotalDistance() const { return FTotalDistance; }
+    double LineTotalTime() const { return FTotalTime; }
+
+    // The positions of a measurement's reflectors along the track: 0, then
+    // the end of every segment, summed as the segment values sum them (so
+    // the last one meets the end of its lines); appended to APositions.
+    // None without reflectors.
+    static void ReflectorPositions(const TLSResult &AResult, std::vector<double> &APositions);
 
 private:
     bool SegmentPoints(const TLSResult &AResult, const TChartModes &AModes, const TLSSessionReflectorStats &AStats,
                        std::vector<QPointF> &APoints);
     bool SmoothedPoints(const TLSResult &AResult, const TChartModes &AModes, std::vector<QPointF> &APoints);
     void SetAxes(const TChartModes &AModes, double ATotalDistance, double ATotalTime);
-    void SetReflectorLines(const TLSResult &AResult);
 
     TMotionCurves FCurves;
     TSegmentValues FSegments;

@@ -1,6 +1,7 @@
 #include "view/ChartView.h"
 
 #include "storage/IChartSeries.h"
+#include "view/PolylineSplitting.h"
 #include "view/PolylineThinning.h"
 
 #include <QGestureEvent>
@@ -51,12 +52,14 @@ void StyleAxis(QCPAxis *AAxis)
 // A measurement's line. On screen, points closer than MinStep pixels to the
 // last point drawn are left out: a long layout sampled every 0.2 m puts
 // several points on one pixel, and the raster engine pays for every wide
-// antialiased segment however short. Exports to vector files get every
-// point.
+// antialiased segment however short. Segments longer than MaxStep are drawn
+// in pieces: it strokes a long wide antialiased segment about twice as
+// slowly per pixel. Exports to vector files get every point and nothing cut.
 class TChartCurve final : public QCPCurve
 {
 public:
     static constexpr double MinStep = 2.0;
+    static constexpr double MaxStep = 16.0;
 
     using QCPCurve::QCPCurve;
 
@@ -68,11 +71,12 @@ protected:
             return;
         }
         ThinPolyline(ALines, MinStep, FThinned);
-        QCPCurve::drawCurveLine(APainter, FThinned);
+        SplitLongSegments(FThinned, MaxStep, FPieces);
+        QCPCurve::drawCurveLine(APainter, FPieces);
     }
 
 private:
-    mutable QVector<QPointF> FThinned; // kept between replots
+    mutable QVector<QPointF> FThinned, FPieces; // kept between replots
 };
 
 // A measurement's line on the chart; the record owns it.

@@ -1,6 +1,9 @@
 #include "analysis/MotionCurves.h"
 #include "storage/LSResult.h"
 
+#include "CurveReference.h"
+#include "SampleRuns.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -81,6 +84,9 @@ private Q_SLOTS:
     void scopes();
     void failureLeavesNoTrace();
     void longLayoutEnds();
+    void referenceSpline();
+    void referenceValues_data();
+    void referenceValues();
 };
 
 void TestMotionCurves::segmentValues_data()
@@ -492,6 +498,116 @@ void TestMotionCurves::longLayoutEnds()
     QCOMPARE(c.Time.size(), std::size_t(131297 * 5 + 1));
     QVERIFY(curves.vHiX().size() + curves.vLoX().size() > 600000);
     QVERIFY(c.DifferenceState == TDifferenceState::dsDone || c.DifferenceState == TDifferenceState::dsFailed);
+}
+
+// The reference spline itself: a parabola has the same second derivative
+// everywhere, so the spline with parabolic ends through any of its points
+// is the parabola, between the knots and beyond them.
+void TestMotionCurves::referenceSpline()
+{
+    const auto parabola = [](double x) { return 0.3 * x * x - x + 2.0; };
+    std::vector<double> x{0, 1.5, 4, 5, 9, 10}, y;
+    for (double k : x)
+        y.push_back(parabola(k));
+    const CurveReference::TCubic spline(x, y);
+    for (double at : {-1.0, 0.0, 0.7, 4.0, 4.6, 8.2, 10.0, 10.4})
+        QVERIFY2(Near(spline(at), parabola(at)), qPrintable(QString::number(at)));
+    const CurveReference::TCubic line({2, 6}, {1, 3});
+    QVERIFY(Near(line(4), 2));
+    QVERIFY(Near(line(8), 4));
+}
+
+void TestMotionCurves::referenceValues_data()
+{
+    QTest::addColumn<TDoubles>("d");
+    QTest::addColumn<TDoubles>("tauMs");
+    QTest::addColumn<TDifferenceState>("state");
+
+    QTest::newRow("default layout, up then down") << TDoubles{5, 5, 5, 5, 5} << TDoubles{1000, 800, 700, 800, 1000}
+                                                  << TDifferenceState::dsDone;
+    QTest::newRow("default layout, speeding up") << TDoubles{5, 5, 5, 5, 5} << TDoubles{1200, 1000, 900, 850, 820}
+                                                 << TDifferenceState::dsTooFewPairs;
+    // Knots every 4 m (first segment 7 m), speeds 3.3, 4.4, 4.7, 4.3, 3.9 m/s.
+    QTest::newRow("uneven layout") << TDoubles{3, 7, 4.5, 10, 5.5} << TDoubles{900, 1600, 950, 2300, 1400}
+                                   << TDifferenceState::dsDone;
+    // 12.5 m: the first pass ends beyond the layout, outside the knots.
+    QTest::newRow("end 12.5 m") << TDoubles{5, 5, 2.5} << TDoubles{1100, 900, 520} << TDifferenceState::dsDone;
+    // A run on a slope, whole milliseconds: steep start, flat end.
+    TLSResult glide;
+    FillRun60(glide, 0.05);
+    TDoubles d, tau;
+    for (int j = 0; j < glide.SegmentCount(); ++j) {
+        d << glide.ReflectorDistances[std::size_t(j)];
+        tau << glide.ReflectorTimesMs[std::size_t(j)];
+    }
+    QTest::newRow("60 m glide") << d << tau << TDifferenceState::dsDone;
+}
+
+// Every time, velocity and acceleration sample, both pair sets and the
+// difference curve agree with the reference computation.
+void TestMotionCurves::referenceValues()
+{
+    QFETCH(TDoubles, d);
+    QFETCH(TDoubles, tauMs);
+    QFETCH(TDifferenceState, state);
+    TLSResult r;
+    Fill(r, d, tauMs);
+    const CurveReference::TCurves ref = CurveReference::Compute(r);
+    QVERIFY(ref.Ok);
+    TMotionCurves curves;
+    TSmoothedCurves out;
+    QVERIFY(curves.CalcSmoothedCurves(r, out));
+    QCOMPARE(out.DifferenceState, state);
+    QCOMPARE(ref.HasDifference, state == TDifferenceState::dsDone);
+
+    const auto list = [](const std::vector<double> &A) { return TDoubles(A.begin(), A.end()); };
+    TDoubles tx, tt, vx, vv, ax, av, aa, du, dv;
+    for (const TTimeSample &s : out.Time)
+        {
+        tx << s.X;
+        tt << s.T;
+    }
+    for (const TVelocitySample &s : out.Velocity)
+        {
+        vx << s.X;
+        vv << s.V;
+    }
+    for (const TAccelerationSample &s : out.Acceleration)
+        {
+        ax << s.X;
+        av << s.V;
+        aa << s.A;
+    }
+    for (const TDifferenceSample &s : out.Difference)
+        {
+        du << s.U;
+        dv << s.Value;
+    }
+    TDoubles rax, rav, raa;
+    for (const CurveReference::TAcceleration &s : ref.Acceleration)
+        {
+        rax << s.X;
+        rav << s.V;
+        raa << s.A;
+    }
+
+    QCOMPARE(Compare(tx, list(ref.TimeX)), QString());
+    QCOMPARE(Compare(tt, list(ref.TimeT)), QString());
+    QCOMPARE(Compare(vx, list(ref.VelocityX)), QString());
+    QCOMPARE(Compare(vv, list(ref.VelocityV)), QString());
+    QCOMPARE(Compare(list(curves.BaseXv()), list(ref.KnotX)), QString());
+    QCOMPARE(Compare(list(curves.BaseYv()), list(ref.KnotV)), QString());
+    QCOMPARE(Compare(ax, rax), QString());
+    QCOMPARE(Compare(av, rav), QString());
+    QCOMPARE(Compare(aa, raa), QString());
+    QCOMPARE(Compare(list(curves.vHiX()), list(ref.HiV)), QString());
+    QCOMPARE(Compare(list(curves.vHiY()), list(ref.HiA)), QString());
+    QCOMPARE(Compare(list(curves.vLoX()), list(ref.LoV)), QString());
+    QCOMPARE(Compare(list(curves.vLoY()), list(ref.LoA)), QString());
+    QCOMPARE(Compare(du, list(ref.DifferenceU)), QString());
+    QCOMPARE(Compare(dv, list(ref.DifferenceValue)), QString());
+    if (state == TDifferenceState::dsDone)
+        QCOMPARE(out.Difference.size(), std::size_t(99));
 }
 
 QTEST_GUILESS_MAIN(TestMotionCurves)

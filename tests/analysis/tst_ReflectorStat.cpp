@@ -9,6 +9,7 @@
 
 using TDoubles = QList<double>;
 using TRuns = QList<TDoubles>;
+using TFlags = QList<bool>;
 
 namespace {
 
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void bests();
     void hiddenRunsCount();
     void timesSummedFromSegments();
+    void shownRunsOnly_data();
+    void shownRunsOnly();
 };
 
 void TestReflectorStat::freshEntry()
@@ -107,6 +110,51 @@ void TestReflectorStat::timesSummedFromSegments()
     r.ReflectorTimesMs = {1200, 1300};
     QCOMPARE(r.ReflectorFinalTimesMs[1], 0.0);
     QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), {1.2, 1.3}, {1.2, 2.5}), QString());
+}
+
+void TestReflectorStat::shownRunsOnly_data()
+{
+    QTest::addColumn<TRuns>("runs");
+    QTest::addColumn<TFlags>("shown");
+    QTest::addColumn<TDoubles>("segment");
+    QTest::addColumn<TDoubles>("final");
+    QTest::addColumn<TDoubles>("segmentAll");
+    QTest::addColumn<TDoubles>("finalAll");
+
+    // A hidden towed run, far faster than any shown one, sets no best.
+    QTest::newRow("hidden fast run") << TRuns{{1000, 1500}, {500, 600}, {1200, 1400}} << TFlags{true, false, true}
+                                     << TDoubles{1.0, 1.4} << TDoubles{1.0, 2.5} << TDoubles{0.5, 0.6}
+                                     << TDoubles{0.5, 1.1};
+    // A hidden longer run adds no entries beyond the shown runs' segments.
+    QTest::newRow("hidden longer run") << TRuns{{1000, 1500}, {1100, 1300, 700}} << TFlags{true, false}
+                                       << TDoubles{1.0, 1.5} << TDoubles{1.0, 2.5} << TDoubles{1.0, 1.3, 0.7}
+                                       << TDoubles{1.0, 2.4, 3.1};
+    QTest::newRow("all hidden") << TRuns{{1000, 1500}, {900, 1600}} << TFlags{false, false} << TDoubles{}
+                                << TDoubles{} << TDoubles{0.9, 1.5} << TDoubles{0.9, 2.5};
+    QTest::newRow("all shown") << TRuns{{1000, 1500}, {900, 1600}} << TFlags{true, true} << TDoubles{0.9, 1.5}
+                               << TDoubles{0.9, 2.5} << TDoubles{0.9, 1.5} << TDoubles{0.9, 2.5};
+}
+
+// Both lists, owning and not, give the same bests.
+void TestReflectorStat::shownRunsOnly()
+{
+    QFETCH(TRuns, runs);
+    QFETCH(TFlags, shown);
+    QFETCH(TDoubles, segment);
+    QFETCH(TDoubles, final);
+    QFETCH(TDoubles, segmentAll);
+    QFETCH(TDoubles, finalAll);
+    auto list = List(runs);
+    std::vector<TLSResult *> pointers;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->Active = shown[int(i)];
+        pointers.push_back(list[i].get());
+    }
+    pointers.push_back(nullptr);
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(list, TStatRuns::srShown), segment, final), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(pointers, TStatRuns::srShown), segment, final), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(pointers, TStatRuns::srAll), segmentAll, finalAll), QString());
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), segmentAll, finalAll), QString());
 }
 
 QTEST_GUILESS_MAIN(TestReflectorStat)
