@@ -220,6 +220,8 @@ void TfmKorvane::ConnectControllers()
     connect(FSessions, &TSessionController::SessionsChanged, this, showSessions);
     connect(ui->cbSession, &QComboBox::currentIndexChanged, FSessions, &TSessionController::SelectSession);
     connect(ui->eName, &QLineEdit::textChanged, FSessions, &TSessionController::SetBaseName);
+    // The form's own text emits nothing: the controller starts with it.
+    FSessions->SetBaseName(ui->eName->text());
     connect(ui->eNum, &QSpinBox::valueChanged, FSessions, &TSessionController::SetNextNumber);
     connect(FSessions, &TSessionController::NextNumberChanged, ui->eNum, &QSpinBox::setValue);
     FSessions->SetNextNumber(ui->eNum->value());
