@@ -121,6 +121,9 @@ void TestRunWiring::finishedRunShown()
     QVERIFY(Form(w)->pnlIndicator->isHidden());
     QVERIFY(f.SessionControlsEnabled());
     QVERIFY(!Form(w)->pnlResultIndicator->isHidden()); // the final time stays
+    // Named after the name field's text at start-up and the next number.
+    QCOMPARE(Form(w)->eName->text(), QStringLiteral("Изм_"));
+    QCOMPARE(QDir(f.SessionFolder(QStringLiteral("S"))).entryList(QDir::Files), QStringList({"Изм_01.strc"}));
 }
 
 void TestRunWiring::failedStartKeepsControlsLocked()

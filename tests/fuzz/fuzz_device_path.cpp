@@ -70,7 +70,7 @@ struct TDevicePath final : IDeviceLineSink
     void OnDeviceError(const QString &ALine) override
     {
         dialogs.MessageDialogAsync(TDeviceLineInterpreter::DeviceErrorMessage(ALine), TMsgDlgType::mtInformation,
-                                   TMsgDlgButtons::mbOK);
+                                   TMsgDlgButtons::mbOK, TDialogCloseProc());
     }
 
     // What the controller's start does once the checks have passed.
