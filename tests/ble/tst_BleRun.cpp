@@ -6,6 +6,7 @@
 
 #include "app/KorvaneEnvironment.h"
 #include "app/KorvaneFmA.h"
+#include "timing/RunController.h"
 #include "KorvaneForm.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"

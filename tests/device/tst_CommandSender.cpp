@@ -1,7 +1,8 @@
+#include "FakeClock.h"
+#include "ManualTimer.h"
+
 #include "device/CommandSender.h"
 #include "device/IDeviceLink.h"
-#include "base/IClock.h"
-#include "base/ITimer.h"
 
 #include <QtTest>
 
@@ -13,26 +14,26 @@ namespace {
 // The air between program and device, with the program's clock: every
 // notification request, write and pause lands in one journal, in order,
 // and each write keeps the time it left at. Pauses move the clock at once.
-class TAir final : public IDeviceLink, public IClock
+class TAir final : public IDeviceLink
 {
 public:
+    TAir()
+    {
+        clock.OnSleep = [this](int AMs) {
+            journal.append(QStringLiteral("sleep %1").arg(AMs));
+            if (onSleep)
+                onSleep();
+        };
+    }
+
     bool IsWritable() const override { return writable; }
     void WriteTx(const QByteArray &AValue) override
     {
         journal.append(QStringLiteral("write ") + Escaped(AValue));
         writes.append(AValue);
-        writeTimes.append(now);
+        writeTimes.append(clock.TickMs());
     }
     void RequestRxNotifications() override { journal.append(QStringLiteral("notify")); }
-
-    quint32 TickMs() override { return now; }
-    void SleepMs(int AMs) override
-    {
-        journal.append(QStringLiteral("sleep %1").arg(AMs));
-        now += quint32(AMs);
-        if (onSleep)
-            onSleep();
-    }
 
     static QString Escaped(const QByteArray &AValue)
     {
@@ -40,55 +41,11 @@ public:
     }
 
     bool writable = true;
-    quint32 now = 0;
+    TFakeClock clock{0};
     QStringList journal;
     QList<QByteArray> writes;
     QList<quint32> writeTimes;
     std::function<void()> onSleep;
-};
-
-// A timer on the air's clock: RunUntil() fires every tick that falls due,
-// moving the clock to each tick's time first.
-class TFakeTimer final : public ITimer
-{
-public:
-    explicit TFakeTimer(TAir &AAir) : FAir(AAir) {}
-
-    void SetInterval(int AMs) override { FInterval = AMs; }
-    int Interval() const override { return FInterval; }
-    void Start() override
-    {
-        if (FActive)
-            return;
-        FActive = true;
-        FNext = FAir.now + quint32(FInterval);
-    }
-    void Stop() override { FActive = false; }
-    bool IsActive() const override { return FActive; }
-    void SetOnTimer(std::function<void()> AOnTimer) override { FOnTimer = std::move(AOnTimer); }
-
-    void RunUntil(quint32 AUntil)
-    {
-        while (FActive && FNext <= AUntil) {
-            if (FAir.now < FNext)
-                FAir.now = FNext;
-            FNext += quint32(FInterval);
-            ++ticks;
-            if (FOnTimer)
-                FOnTimer();
-        }
-        if (FAir.now < AUntil)
-            FAir.now = AUntil;
-    }
-
-    int ticks = 0;
-
-private:
-    TAir &FAir;
-    int FInterval = 0;
-    bool FActive = false;
-    quint32 FNext = 0;
-    std::function<void()> FOnTimer;
 };
 
 // A sender on fresh air; Timer() is the sender's own tmCommandAsync.
@@ -96,9 +53,9 @@ struct TRig
 {
     TRig()
     {
-        auto timer = std::make_unique<TFakeTimer>(air);
+        auto timer = std::make_unique<TManualTimer>(air.clock);
         fakeTimer = timer.get();
-        sender = std::make_unique<TCommandSender>(air, air, std::move(timer));
+        sender = std::make_unique<TCommandSender>(air, air.clock, std::move(timer));
     }
     // The link has been used once, so notifications are on; the clock and
     // the journal start afresh.
@@ -108,11 +65,11 @@ struct TRig
         air.journal.clear();
         air.writes.clear();
         air.writeTimes.clear();
-        air.now = 0;
+        air.clock.Set(0);
     }
 
     TAir air;
-    TFakeTimer *fakeTimer = nullptr; // owned by the sender
+    TManualTimer *fakeTimer = nullptr; // owned by the sender
     std::unique_ptr<TCommandSender> sender;
 };
 
@@ -205,7 +162,7 @@ void TestCommandSender::notificationRequestOnlyBeforeFirstCommand()
     QCOMPARE(rig.air.journal, (QStringList{"notify", "sleep 100", "write STOP\\r", "sleep 200",
                                            "write PROBE\\r", "sleep 200"}));
     QVERIFY(rig.sender->RxNotificationSet());
-    QCOMPARE(rig.air.now, 500u);
+    QCOMPARE(rig.air.clock.TickMs(), 500u);
 }
 
 void TestCommandSender::resetAsksForNotificationsAgain()
@@ -263,7 +220,7 @@ void TestCommandSender::queuedCommandsLeave()
         rig.sender->SendCommandAsync(commands[i]);
         QVERIFY(rig.fakeTimer->IsActive());
         // Queuing returns at once.
-        QCOMPARE(rig.air.now, quint32(queuedAt[i]));
+        QCOMPARE(rig.air.clock.TickMs(), quint32(queuedAt[i]));
     }
     rig.fakeTimer->RunUntil(10000);
 
@@ -276,7 +233,7 @@ void TestCommandSender::queuedCommandsLeave()
         expected.append(c + QLatin1Char('\r'));
     QCOMPARE(written, expected);
     QVERIFY(!rig.fakeTimer->IsActive());
-    QCOMPARE(rig.fakeTimer->ticks, ticks);
+    QCOMPARE(rig.fakeTimer->Ticks, ticks);
     QVERIFY(rig.sender->AsyncCmdQueue().isEmpty());
 }
 

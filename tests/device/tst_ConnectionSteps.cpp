@@ -2,8 +2,8 @@
 // component: the test ticks tm1 and fires the component's events by hand.
 #include "FakeBleComponent.h"
 #include "FakeClock.h"
-#include "FakeConnectionManager.h" // TManualTimer
 #include "FakeDialogService.h"
+#include "ManualTimer.h"
 
 #include "device/ConnectionSteps.h"
 #include "device/LinkPacingClock.h"

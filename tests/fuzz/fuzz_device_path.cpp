@@ -15,18 +15,17 @@
 //    its record is saved and read back without error (it cannot be lost to a
 //    file that no longer loads).
 
+#include "FakeClock.h"
+#include "FakeDialogService.h"
+#include "FakePassHost.h"
 #include "FuzzCheck.h"
 
 #include "device/DeviceLineInterpreter.h"
-#include "base/IDebugLog.h"
+#include "device/IDeviceLineSink.h"
 #include "device/PacketJoiner.h"
-#include "base/IDialogService.h"
-#include "base/IFeedbackSignals.h"
 #include "storage/IniDocument.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
-#include "base/IClock.h"
-#include "timing/IReflectorPassHost.h"
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/RunState.h"
@@ -49,47 +48,10 @@ bool IsUnwritten(double AValue)
     return std::bit_cast<quint64>(AValue) == kUnwrittenBits;
 }
 
-class TClock final : public IClock
-{
-public:
-    quint32 TickMs() override { return Now; }
-    void SleepMs(int AMs) override { Now += quint32(AMs); }
-    quint32 Now = 1000;
-};
-
-class TDialogs final : public IDialogService
-{
-public:
-    void MessageDialogAsync(const QString &, TMsgDlgType, TMsgDlgButtons, TDialogCloseProc) override { ++Shown; }
-    void InputQueryAsync(const QString &, const QString &, const QString &, TInputCloseProc) override { ++Shown; }
-    void SaveFileAsync(const QString &, const QString &, const QString &, TFileCloseProc) override { ++Shown; }
-    int Shown = 0;
-};
-
-// The main window as the device path sees it.
-class TWindow final : public IReflectorPassHost, public IDebugLog, public IFeedbackSignals
-{
-public:
-    bool IsBTConnectionActive() override { return LinkActive; }
-    void ShowFinalTime(double) override {}
-    void SendBTCommandAsync(const QString &) override {}
-    bool IsProbeChecked() override { return Probe; }
-    void SetResultIndicatorText(const QString &) override {}
-
-    int LineCount() const override { return Lines; }
-    void Clear() override { Lines = 0; }
-    void Append(const QString &) override { ++Lines; }
-
-    void PlayBeep1() override {}
-    void PlayBeep2() override {}
-    void PlayBeepError() override {}
-
-    bool LinkActive = true;
-    bool Probe = false;
-    int Lines = 0;
-};
-
-struct TDevicePath
+// The run controller's part of the device path: readings go to the pass
+// processor, and a press of the device's button raises a start or a stop
+// request the way the controller's does.
+struct TDevicePath final : IDeviceLineSink
 {
     TDevicePath()
     {
@@ -97,7 +59,21 @@ struct TDevicePath
         joiner.SetOnBTValue([this](const QString &AValue) { interpreter.OnBTData(AValue); });
     }
 
-    // What the window's start does once the checks have passed.
+    void OnSensorData(double ADeviceTime, double AFluxValue) override { processor.OnSensorData(ADeviceTime, AFluxValue); }
+    void OnDeviceButton() override
+    {
+        if (run.FMode != TLSMode::lsmIdle || run.FSendingStart)
+            run.FNeedStop = true;
+        else
+            run.FNeedStart = true;
+    }
+    void OnDeviceError(const QString &ALine) override
+    {
+        dialogs.MessageDialogAsync(TDeviceLineInterpreter::DeviceErrorMessage(ALine), TMsgDlgType::mtInformation,
+                                   TMsgDlgButtons::mbOK, TDialogCloseProc());
+    }
+
+    // What the controller's start does once the checks have passed.
     void Start()
     {
         run.FMode = TLSMode::lsmIdle;
@@ -122,7 +98,7 @@ struct TDevicePath
         meter.Start();
     }
 
-    // What the window's 50 ms timer does with the requests of the device path.
+    // What the controller's 50 ms timer does with the requests of the device path.
     void Timer()
     {
         if (run.FNeedStart) {
@@ -157,7 +133,7 @@ struct TDevicePath
     {
         FUZZ_CHECK(joiner.CurrentPacket().size() <= TPacketJoiner::MaxPendingChars);
         // The limit, the line just added and the "Data" of its pass.
-        FUZZ_CHECK(window.Lines <= TDeviceLineInterpreter::MaxDebugLogLines + 2);
+        FUZZ_CHECK(window.LineCount() <= TDeviceLineInterpreter::MaxDebugLogLines + 2);
         if (const TLSResult *r = run.currRes.get()) {
             FUZZ_CHECK(run.FCurrReflectorIdx <= r->ReflectorCount);
             for (int i = r->SegmentCount(); i < TLSResult::MaxSegments; ++i)
@@ -165,15 +141,15 @@ struct TDevicePath
         }
     }
 
-    TClock clock;
-    TDialogs dialogs;
-    TWindow window;
+    TFakeClock clock;
+    TFakeDialogService dialogs;
+    TFakePassHost window;
     TLSSettings settings{QString()};
     TTimeMeter meter{clock};
     TReflectorIndicator indicator;
     TRunState run;
     TReflectorPassProcessor processor{run, settings, meter, indicator, window, window, window, dialogs, clock};
-    TDeviceLineInterpreter interpreter{run, window, dialogs, processor};
+    TDeviceLineInterpreter interpreter{window, *this};
     TPacketJoiner joiner;
 };
 
@@ -182,7 +158,7 @@ struct TDevicePath
 // The input is the device's byte stream. A byte FF (never part of UTF-8
 // text) ends one notification, and the byte after it says what happens
 // before the next one:
-//   00 nothing more;     01 the window's timer serves the requests;
+//   00 nothing more;     01 the run's timer serves the requests;
 //   02 the link drops or comes back;   03 probe mode on or off;
 //   04 "Старт" by the user;   05 the other decimal separator;
 //   06..0F the computer's clock moves by (b - 5) * 4000 ms;
@@ -219,16 +195,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         if (step == 0x01) {
             path.Timer();
         } else if (step == 0x02) {
-            path.window.LinkActive = !path.window.LinkActive;
+            path.window.active = !path.window.active;
         } else if (step == 0x03) {
-            path.window.Probe = !path.window.Probe;
+            path.window.probe = !path.window.probe;
         } else if (step == 0x04) {
             path.Start();
         } else if (step == 0x05) {
             commaLocale = !commaLocale;
             QLocale::setDefault(commaLocale ? comma : point);
         } else if (step <= 0x0F) {
-            path.clock.Now += quint32(step - 5) * 4000u;
+            path.clock.Advance(qint64(step - 5) * 4000);
         } else if (step <= 0x72) {
             path.settings.ReflectorCount = TLSSettings::MinReflectorCount + (step - 0x10);
         } else if (step <= 0x7F) {

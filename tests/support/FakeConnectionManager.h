@@ -1,56 +1,15 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "ManualTimer.h"
 
 #include "base/AppError.h"
 #include "device/CommandSender.h"
 #include "device/IConnectionManager.h"
 #include "device/IDeviceLink.h"
 #include "device/PacketJoiner.h"
-#include "base/ITimer.h"
 
 #include <QList>
-
-// A timer ticked by the test: each tick moves the fake clock to the time the
-// tick is due and runs the handler.
-class TManualTimer final : public ITimer
-{
-public:
-    explicit TManualTimer(TFakeClock &AClock) : FClock(AClock) {}
-
-    void SetInterval(int AMs) override { FInterval = AMs; }
-    int Interval() const override { return FInterval; }
-    void Start() override
-    {
-        if (FActive)
-            return;
-        FActive = true;
-        FDue = FClock.TickMs() + quint32(FInterval);
-    }
-    void Stop() override { FActive = false; }
-    bool IsActive() const override { return FActive; }
-    void SetOnTimer(std::function<void()> AOnTimer) override { FOnTimer = std::move(AOnTimer); }
-
-    // One tick, if the timer runs; true when it ticked.
-    bool Tick()
-    {
-        if (!FActive)
-            return false;
-        if (qint32(FDue - FClock.TickMs()) > 0)
-            FClock.Set(FDue);
-        FDue += quint32(FInterval);
-        if (FOnTimer)
-            FOnTimer();
-        return true;
-    }
-
-private:
-    TFakeClock &FClock;
-    int FInterval = 0;
-    bool FActive = false;
-    quint32 FDue = 0;
-    std::function<void()> FOnTimer;
-};
 
 // A connection manager on the air of the test: it records every write and
 // notification request with the fake clock's time, and lets the test

@@ -1,12 +1,10 @@
 #include "FakeClock.h"
 #include "FakeDialogService.h"
+#include "FakePassHost.h"
 #include "LocaleGuard.h"
 
-#include "base/IDebugLog.h"
-#include "base/IFeedbackSignals.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
-#include "timing/IReflectorPassHost.h"
 #include "timing/ReflectorIndicator.h"
 #include "timing/ReflectorPassProcessor.h"
 #include "timing/RunState.h"
@@ -21,32 +19,6 @@ namespace {
 constexpr quint32 W = TReflectorIndicator::PassedColor;
 constexpr quint32 G = TReflectorIndicator::NotPassedColor;
 constexpr quint32 L = TReflectorIndicator::LastPassedColor;
-
-// The main window as the processor sees it. Host calls and signals go to
-// one journal in order: "beep1", "beep2", "error", "final <ms>",
-// "async <command>", "probe <text>".
-class TFakeWindow final : public IReflectorPassHost, public IDebugLog, public IFeedbackSignals
-{
-public:
-    bool IsBTConnectionActive() override { return active; }
-    void ShowFinalTime(double ATimeMs) override { journal.append(QStringLiteral("final %1").arg(ATimeMs)); }
-    void SendBTCommandAsync(const QString &ACommand) override { journal.append(QStringLiteral("async ") + ACommand); }
-    bool IsProbeChecked() override { return probe; }
-    void SetResultIndicatorText(const QString &AText) override { journal.append(QStringLiteral("probe ") + AText); }
-
-    int LineCount() const override { return int(log.size()); }
-    void Clear() override { log.clear(); }
-    void Append(const QString &ALine) override { log.append(ALine); }
-
-    void PlayBeep1() override { journal.append(QStringLiteral("beep1")); }
-    void PlayBeep2() override { journal.append(QStringLiteral("beep2")); }
-    void PlayBeepError() override { journal.append(QStringLiteral("error")); }
-
-    bool active = true;
-    bool probe = false;
-    QStringList journal;
-    QStringList log;
-};
 
 struct TRig
 {
@@ -79,7 +51,7 @@ struct TRig
 
     TFakeClock clock;
     TFakeDialogService dialogs;
-    TFakeWindow window;
+    TFakePassHost window;
     TLSSettings settings{QString()};
     TTimeMeter meter{clock};
     TReflectorIndicator indicator;

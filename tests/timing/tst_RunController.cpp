@@ -1,28 +1,47 @@
-#include "WindowFixture.h"
+#include "ControllerFixture.h"
+#include "LocaleGuard.h"
 
 #include "timing/ReflectorIndicator.h"
 #include "timing/TimeMeter.h"
-#include "view/ReflectorIndicatorPanel.h"
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
-// A window with one selected session, connected, the automatic stop served.
-struct TConnectedWindow : TWindowFixture
+// The run controller with one selected session, connected, the automatic
+// stop served. What its signals say is kept the way the window shows it.
+struct TConnectedRig : TControllerFixture
 {
-    void Setup()
+    bool locked = false;   // the session controls
+    bool progress = false; // the progress circles
+    QList<double> finalTimes;
+    QStringList resultTexts;
+    int hides = 0;
+    int linkChanges = 0;
+
+    TConnectedRig()
     {
+        TRunController *r = runs.get();
+        QObject::connect(r, &TRunController::LockSession, [this](bool ALock) { locked = ALock; });
+        QObject::connect(r, &TRunController::ShowProgress, [this](bool AShow) { progress = AShow; });
+        QObject::connect(r, &TRunController::FinalTime, [this](double AMs) { finalTimes.append(AMs); });
+        QObject::connect(r, &TRunController::ResultText, [this](const QString &AText) { resultTexts.append(AText); });
+        QObject::connect(r, &TRunController::HideResult, [this] { ++hides; });
+        QObject::connect(r, &TRunController::LinkChanged, [this] { ++linkChanges; });
+        // The window's defaults without a settings file: five reflectors,
+        // runs named "Изм_" and a number.
+        settings.ReflectorCount = 5;
+        sessions->SetBaseName(QStringLiteral("Изм_"));
+    }
+
+    // The link goes before what the signals write into.
+    ~TConnectedRig() { runs.reset(); }
+
+    // AReflectors: the count of a settings file with "Fix01" set.
+    void Setup(int AReflectors = 5)
+    {
+        settings.ReflectorCount = AReflectors;
         AddSession(QStringLiteral("S"));
-        Create();
         SelectSession(QStringLiteral("S"));
         ConnectAndSettle();
         link->Air.clear();
@@ -34,8 +53,8 @@ struct TConnectedWindow : TWindowFixture
     // Starts a run with "Старт" and forgets what that wrote.
     void StartRun()
     {
-        window->Runs().btStartClick();
-        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
+        runs->btStartClick();
+        QCOMPARE(runs->Mode(), TLSMode::lsmMeasure);
         link->Air.clear();
         played.clear();
     }
@@ -48,7 +67,6 @@ class TestRunController : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void updateFormFollowsLink();
     void newConnectionSendsOneStop();
     void startSendsStartCommand();
     void startWhileArmedRestarts();
@@ -71,96 +89,71 @@ private Q_SLOTS:
     void probeMode();
     void stateButton();
     void dataLinesReachDebugLog();
+    void deviceLines_data();
+    void deviceLines();
+    void deviceErrorDialog();
 };
-
-void TestRunController::updateFormFollowsLink()
-{
-    TWindowFixture f;
-    f.Create();
-    TfmKorvane &w = *f.window;
-    QVERIFY(!Form(w)->btConnect->isHidden());
-    QVERIFY(Form(w)->btStart->isHidden());
-    QVERIFY(Form(w)->btStop->isHidden());
-    QCOMPARE(Form(w)->FlowLayoutTopLayout->indexOf(Form(w)->btConnect), 0);
-
-    f.ConnectAndSettle();
-    QVERIFY(w.Runs().IsBTConnectionActive());
-    w.UpdateForm();
-    QVERIFY(Form(w)->btConnect->isHidden());
-    QVERIFY(!Form(w)->btStart->isHidden());
-    QVERIFY(!Form(w)->btStop->isHidden());
-
-    f.link->Disconnect();
-    QVERIFY(!w.Runs().IsBTConnectionActive());
-    QVERIFY(!Form(w)->btConnect->isHidden()); // the disconnect refreshes at once
-    QVERIFY(Form(w)->btStart->isHidden());
-    QCOMPARE(Form(w)->FlowLayoutTopLayout->indexOf(Form(w)->btConnect), 0);
-}
 
 void TestRunController::newConnectionSendsOneStop()
 {
-    TWindowFixture f;
-    f.Create();
-    f.window->Runs().btConnectClick();
+    TConnectedRig f;
+    f.runs->btConnectClick();
     QVERIFY(f.link);
     QCOMPARE(f.link->ExecuteCount, 1);
     QCOMPARE(f.link->Patterns, QStringList({"GORVIK_QUORVEL_02", "6B894DE1-A0E2-4077-A08D-D6FBD6470E94",
                                             "6B894DE2-A0E2-4077-A08D-D6FBD6470E94", "6B894DE3-A0E2-4077-A08D-D6FBD6470E94"}));
     QVERIFY(f.link->Air.isEmpty()); // nothing is sent from inside the connect event
-    QCOMPARE(f.window->Runs().AsyncUpdateCounter(), 10);
+    QCOMPARE(f.runs->AsyncUpdateCounter(), 10);
 
-    f.window->Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     QCOMPARE(f.link->Air.size(), 2);
     QVERIFY(f.link->Air[0].notificationRequest);
     QCOMPARE(f.link->Air[1].value, QByteArray("STOP\r"));
     QCOMPARE(f.link->Air[1].at - f.link->Air[0].at, 100u);
     QCOMPARE(f.played, QStringList({"beep2"}));
-    f.window->Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     QCOMPARE(f.link->Commands(), QStringList({"STOP"})); // exactly one
 }
 
 void TestRunController::startSendsStartCommand()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
-    f.window->Runs().btStartClick();
+    f.runs->btStartClick();
     QCOMPARE(f.played, QStringList({"beep2"}));
     const auto writes = f.link->Writes();
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].value, QByteArray("START 1,50,1100,9000"));
     QCOMPARE(writes[1].value, QByteArray("\r"));
     QCOMPARE(writes[1].at - writes[0].at, 200u);
-    TfmKorvane &w = *f.window;
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
-    QVERIFY(!w.Runs().TimeMeter().Paused());
-    QVERIFY(!Form(w)->cbSession->isEnabled());
-    QVERIFY(!Form(w)->eName->isEnabled());
-    QVERIFY(!Form(w)->btSession->isEnabled());
-    QVERIFY(!Form(w)->pnlIndicator->isHidden());
-    QCOMPARE(w.Runs().Indicator().Circles().size(), 5);
-    QVERIFY(w.Runs().Run().currRes);
-    QCOMPARE(w.Runs().Run().currRes->ReflectorCount, 5);
-    QCOMPARE(w.Runs().Run().currRes->ReflectorDistances[3], 5.0);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
+    QVERIFY(!f.runs->TimeMeter().Paused());
+    QVERIFY(f.locked);
+    QVERIFY(f.progress);
+    QCOMPARE(f.runs->Indicator().Circles().size(), 5);
+    QVERIFY(f.runs->Run().currRes);
+    QCOMPARE(f.runs->Run().currRes->ReflectorCount, 5);
+    QCOMPARE(f.runs->Run().currRes->ReflectorDistances[3], 5.0);
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
 void TestRunController::startWhileArmedRestarts()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     f.StartRun();
     f.Notify("1000,1,2\r\n2500,1,2\r\n");
-    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 2);
-    const TLSResult *old = f.window->Runs().Run().currRes.get();
+    QCOMPARE(f.runs->Run().FCurrReflectorIdx, 2);
+    const TLSResult *old = f.runs->Run().currRes.get();
     f.link->Air.clear();
 
-    f.window->Runs().btStartClick();
+    f.runs->btStartClick();
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"})); // no "STOP" first
     QCOMPARE(f.link->Writes().size(), 2);
-    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 0);
-    QVERIFY(f.window->Runs().Run().currRes.get() != old || f.window->Runs().Run().currRes->ReflectorTimesMs[0] == 0.0);
-    QCOMPARE(f.window->Runs().Run().currRes->ReflectorTimesMs[0], 0.0);
-    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.runs->Run().FCurrReflectorIdx, 0);
+    QVERIFY(f.runs->Run().currRes.get() != old || f.runs->Run().currRes->ReflectorTimesMs[0] == 0.0);
+    QCOMPARE(f.runs->Run().currRes->ReflectorTimesMs[0], 0.0);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
 }
 
 void TestRunController::deviceButton_data()
@@ -173,35 +166,33 @@ void TestRunController::deviceButton_data()
 void TestRunController::deviceButton()
 {
     QFETCH(bool, armed);
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     if (armed)
         f.StartRun();
     f.Notify("#CMD:BTN1\r\n100,1,2\r\n");
-    QCOMPARE(f.window->Runs().Run().FNeedStart, !armed);
-    QCOMPARE(f.window->Runs().Run().FNeedStop, armed);
+    QCOMPARE(f.runs->Run().FNeedStart, !armed);
+    QCOMPARE(f.runs->Run().FNeedStop, armed);
     QVERIFY(f.link->Air.isEmpty()); // served on the timer, not in the event
-    QCOMPARE(f.window->Runs().Run().FCurrReflectorIdx, 0); // the data line after it is ignored
+    QCOMPARE(f.runs->Run().FCurrReflectorIdx, 0); // the data line after it is ignored
 
-    f.window->Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     QCOMPARE(f.played, QStringList({"beep2"}));
     if (armed) {
         QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
-        QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
-        QVERIFY(Form(*f.window)->cbSession->isEnabled());
+        QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
+        QVERIFY(!f.locked);
         QVERIFY(QDir(f.SessionFolder(QStringLiteral("S"))).entryList(QDir::Files).isEmpty()); // nothing stored
     } else {
         QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
-        QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmMeasure);
+        QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
     }
 }
 
 void TestRunController::lastReflectorFinishesRun()
 {
-    TConnectedWindow f;
-    f.WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
-    f.Setup();
-    QCOMPARE(f.window->Settings().ReflectorCount, 6);
+    TConnectedRig f;
+    f.Setup(6);
     f.StartRun();
     // Passes split across notifications in places.
     f.Notify("1000,1,2\r\n25");
@@ -210,26 +201,22 @@ void TestRunController::lastReflectorFinishesRun()
     QCOMPARE(f.played, QStringList({"beep1", "beep1", "beep1", "beep1", "beep1"}));
     f.Notify("7000,1,2\r\n");
     QCOMPARE(f.played.last(), QStringLiteral("beep2"));
-    TfmKorvane &w = *f.window;
-    QVERIFY(w.Runs().Run().FNeedStop);
-    QVERIFY(w.Runs().Run().FMeasureSuccesful);
-    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("6.00 с"));
-    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
-    const auto &circles = w.Runs().Indicator().Circles();
+    QVERIFY(f.runs->Run().FNeedStop);
+    QVERIFY(f.runs->Run().FMeasureSuccesful);
+    QCOMPARE(f.finalTimes, QList<double>({6000.0}));
+    const auto &circles = f.runs->Indicator().Circles();
     QCOMPARE(circles.size(), 6);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(circles[k].Fill, 0xFFFFFFFFu);
     QCOMPARE(circles[5].Fill, 0xFF32CD32u);
-    QCOMPARE(Form(w)->pnlIndicator->Circles().size(), 6); // painted from the model
-    QCOMPARE(Form(w)->pnlIndicator->Circles()[5].fill, QColor(0x32, 0xCD, 0x32));
     const quint32 finishedAt = f.clock.TickMs();
     QVERIFY(f.link->Air.isEmpty()); // "STOP" is queued, not sent
 
-    w.Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     QVERIFY(f.link->Air.isEmpty()); // no second "STOP" from the stop itself
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
-    QVERIFY(!w.Runs().Run().FMeasureSuccesful); // cleared by the finish
-    QVERIFY(Form(w)->pnlIndicator->isHidden());
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
+    QVERIFY(!f.runs->Run().FMeasureSuccesful); // cleared by the finish
+    QVERIFY(!f.progress);
 
     QVERIFY(f.link->CommandTimer().Tick());
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
@@ -241,7 +228,7 @@ void TestRunController::deviceButtonWhileStartIsSent()
 {
     // The device button pressed while "START" is still going out: the run
     // counts as armed, so the press stops it rather than starting it again.
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     bool pressed = false;
     f.clock.OnSleep = [&](int) {
@@ -250,23 +237,24 @@ void TestRunController::deviceButtonWhileStartIsSent()
             f.Notify("#CMD:BTN1\r\n");
         }
     };
-    TfmKorvane &w = *f.window;
-    w.Runs().btStartClick();
+    f.runs->btStartClick();
     f.clock.OnSleep = {};
     QVERIFY(pressed);
-    QVERIFY(!w.Runs().Run().FNeedStart);
-    QVERIFY(w.Runs().Run().FNeedStop);
-    w.Runs().Timer1Timer();
+    QVERIFY(!f.runs->Run().FNeedStart);
+    QVERIFY(f.runs->Run().FNeedStop);
+    f.runs->Timer1Timer();
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000", "STOP"}));
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
-    QVERIFY(Form(w)->cbSession->isEnabled());
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
+    QVERIFY(!f.locked);
 }
 
 void TestRunController::timersWaitForTheSend_data()
 {
     QTest::addColumn<QString>("timer");
     QTest::addColumn<QStringList>("after");
-    // The window's timers tick inside a pause of the "START" send.
+    // The timers tick inside a pause of the "START" send. The requests come
+    // from the device's button: a press during the send asks for a stop, a
+    // press just before "Старт" leaves a start request waiting.
     QTest::newRow("Timer1 with a stop requested") << "Timer1" << QStringList{"START 1,50,1100,9000", "STOP"};
     QTest::newRow("Timer1 with a start requested")
         << "Timer1 start" << QStringList{"START 1,50,1100,9000", "START 1,50,1100,9000"};
@@ -279,38 +267,42 @@ void TestRunController::timersWaitForTheSend()
     // for a tick after it, and the command on the air stays whole.
     QFETCH(QString, timer);
     QFETCH(QStringList, after);
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
-    TfmKorvane &w = *f.window;
-    Form(w)->chkProbe->setChecked(timer == QLatin1String("tmProbe"));
+    f.runs->SetProbe(timer == QLatin1String("tmProbe"));
+    if (timer == QLatin1String("Timer1 start")) {
+        f.Notify("#CMD:BTN1\r\n");
+        QVERIFY(f.runs->Run().FNeedStart);
+    }
     bool ticked = false;
     f.clock.OnSleep = [&](int) {
         if (ticked)
             return;
         ticked = true;
         if (timer == QLatin1String("Timer1")) {
-            w.Runs().Run().FNeedStop = true;
-            w.Runs().Timer1Timer();
+            f.Notify("#CMD:BTN1\r\n");
+            QVERIFY(f.runs->Run().FNeedStop);
+            f.runs->Timer1Timer();
         } else if (timer == QLatin1String("Timer1 start")) {
-            w.Runs().Run().FNeedStart = true;
-            w.Runs().Timer1Timer();
+            QVERIFY(f.runs->Run().FNeedStart);
+            f.runs->Timer1Timer();
         } else {
-            w.Runs().tmProbeTimer();
+            f.runs->tmProbeTimer();
         }
     };
-    w.Runs().btStartClick();
+    f.runs->btStartClick();
     f.clock.OnSleep = {};
     QVERIFY(ticked);
     const auto writes = f.link->Writes();
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].value, QByteArray("START 1,50,1100,9000"));
     QCOMPARE(writes[1].value, QByteArray("\r"));
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
 
     // The next ticks after the send serve what waited.
-    w.Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     if (timer == QLatin1String("tmProbe"))
-        w.Runs().tmProbeTimer();
+        f.runs->tmProbeTimer();
     QCOMPARE(f.link->Commands(), after);
 }
 
@@ -326,27 +318,26 @@ void TestRunController::newStartDropsQueuedStop()
     // A new run armed right after a finish must not be disarmed by the
     // "STOP" that the finish queued.
     QFETCH(bool, byDeviceButton);
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     f.StartRun();
     f.Notify("1000,1,2\r\n2000,1,2\r\n3000,1,2\r\n4000,1,2\r\n5000,1,2\r\n");
-    TfmKorvane &w = *f.window;
-    QVERIFY(w.Runs().Run().FMeasureSuccesful);
+    QVERIFY(f.runs->Run().FMeasureSuccesful);
     QVERIFY(f.link->CommandTimer().IsActive()); // "STOP" queued
-    w.Runs().Timer1Timer();
+    f.runs->Timer1Timer();
     if (byDeviceButton) {
         f.Notify("#CMD:BTN1\r\n");
-        w.Runs().Timer1Timer();
+        f.runs->Timer1Timer();
     } else {
-        w.Runs().btStartClick();
+        f.runs->btStartClick();
     }
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
     while (f.link->CommandTimer().Tick()) {
     }
     QCOMPARE(f.link->Commands(), QStringList({"START 1,50,1100,9000"}));
     QVERIFY(f.link->Sender().AsyncCmdQueue().isEmpty());
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
 }
 
 void TestRunController::settingsCountChangedWhileArmed_data()
@@ -361,20 +352,18 @@ void TestRunController::settingsCountChangedWhileArmed()
     // "OK" in "Настройки" with another "Кол-во" while a run is armed: the
     // run goes on with its own record's count, the indicator too.
     QFETCH(int, newCount);
-    TConnectedWindow f;
-    f.WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
-    f.Setup();
+    TConnectedRig f;
+    f.Setup(6);
     f.StartRun();
-    TfmKorvane &w = *f.window;
-    w.Settings().ReflectorCount = newCount;
-    w.Runs().BuildReflectorIndicator(); // as on a resize of the chart
-    QCOMPARE(w.Runs().Indicator().Circles().size(), 6);
+    f.settings.ReflectorCount = newCount;
+    f.runs->BuildReflectorIndicator(); // as on a resize of the chart
+    QCOMPARE(f.runs->Indicator().Circles().size(), 6);
     f.Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n5000,1,2\r\n6100,1,2\r\n");
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmMeasure);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
     f.Notify("7000,1,2\r\n");
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
-    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("6.00 с"));
-    w.Runs().Timer1Timer();
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.finalTimes, QList<double>({6000.0}));
+    f.runs->Timer1Timer();
 
     TLSResult saved;
     saved.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QStringLiteral("/Изм_01.strc"));
@@ -384,23 +373,22 @@ void TestRunController::settingsCountChangedWhileArmed()
 
     // The next run takes the new count.
     f.StartRun();
-    QCOMPARE(w.Runs().Run().currRes->ReflectorCount, newCount);
-    QCOMPARE(w.Runs().Indicator().Circles().size(), newCount);
+    QCOMPARE(f.runs->Run().currRes->ReflectorCount, newCount);
+    QCOMPARE(f.runs->Indicator().Circles().size(), newCount);
 }
 
 void TestRunController::startWithoutLink()
 {
-    TWindowFixture f;
+    TConnectedRig f;
     f.AddSession(QStringLiteral("S"));
     f.connectOnExecute = false;
-    f.Create();
     f.SelectSession(QStringLiteral("S"));
-    f.window->Runs().btStartClick();
+    f.runs->btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QVERIFY(f.link);
     QCOMPARE(f.link->ExecuteCount, 1); // the connection procedure opened
     QVERIFY(f.dialogs.Dialogs.isEmpty()); // and no message
-    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty());
 }
 
@@ -421,97 +409,91 @@ void TestRunController::startRefused()
     QFETCH(bool, selectSession);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    TWindowFixture f;
+    TConnectedRig f;
     f.AddSession(QStringLiteral("S"));
-    f.Create();
     if (selectSession)
         f.SelectSession(QStringLiteral("S"));
     f.ConnectAndSettle();
     f.link->Air.clear();
     f.played.clear();
-    Form(*f.window)->eName->setText(name);
-    f.window->Runs().btStartClick();
+    f.sessions->SetBaseName(name);
+    f.runs->btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({message}));
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
-    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty());
 }
 
 void TestRunController::startFailsInsideGuard()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
-    f.window->Overlay().ShowFinalTime(1234);
     f.link->FailWrites = true;
-    f.window->Runs().btStartClick();
-    TfmKorvane &w = *f.window;
+    f.runs->btStartClick();
     QCOMPARE(f.played, QStringList({"beep2", "error"}));
     QCOMPARE(f.dialogs.Messages(), QStringList({"Запись не удалась"}));
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle); // not armed
-    QVERIFY(Form(w)->pnlIndicator->isHidden());
-    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
-    QVERIFY(!Form(w)->cbSession->isEnabled()); // stays disabled until the next stop or start
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle); // not armed
+    QVERIFY(!f.progress);
+    QCOMPARE(f.hides, 1); // the result shown before goes
+    QVERIFY(f.locked); // stays locked until the next stop or start
     f.link->FailWrites = false;
-    w.Runs().btStopClick();
-    QVERIFY(Form(w)->cbSession->isEnabled());
+    f.runs->btStopClick();
+    QVERIFY(!f.locked);
 }
 
 void TestRunController::lostLinkStopsRun()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     f.StartRun();
     f.Notify("1000,1,2\r\n");
     f.played.clear();
+    f.linkChanges = 0;
     f.link->Disconnect();
-    TfmKorvane &w = *f.window;
     QCOMPARE(f.played, QStringList({"error"}));
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
     QVERIFY(f.link->Air.isEmpty()); // no "STOP" on a lost link
-    QVERIFY(Form(w)->cbSession->isEnabled());
-    QVERIFY(!Form(w)->btConnect->isHidden());
-    QCOMPARE(w.Runs().AsyncUpdateCounter(), 10);
+    QVERIFY(!f.locked);
+    QVERIFY(!f.runs->IsBTConnectionActive());
+    QVERIFY(f.linkChanges > 0); // the run bar follows at once
+    QCOMPARE(f.runs->AsyncUpdateCounter(), 10);
 }
 
 void TestRunController::stopButton()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
     f.StartRun();
     const quint32 before = f.clock.TickMs();
-    f.window->Runs().btStopClick();
+    f.runs->btStopClick();
     QCOMPARE(f.played, QStringList({"beep2"}));
     QCOMPARE(f.link->Commands(), QStringList({"STOP"}));
     // One write and its pause, then 200 ms more.
     QCOMPARE(f.clock.TickMs() - before, 400u);
-    QCOMPARE(f.window->Runs().Mode(), TLSMode::lsmIdle);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
 }
 
 void TestRunController::probeMode()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
-    TfmKorvane &w = *f.window;
-    Form(w)->chkProbe->setChecked(true);
-    QVERIFY(w.Runs().tmProbe->isActive());
-    QVERIFY(!Form(w)->pnlResultIndicator->isHidden());
-    QVERIFY(Form(w)->lResultIndicator->text().isEmpty());
-    w.Runs().tmProbeTimer();
+    f.runs->SetProbe(true);
+    QVERIFY(f.runs->Probe());
+    QVERIFY(f.runs->tmProbe->isActive());
+    f.runs->tmProbeTimer();
     QCOMPARE(f.link->Commands(), QStringList({"PROBE"}));
     f.Notify("100,1,1234.5\r\n");
-    QCOMPARE(Form(w)->lResultIndicator->text(), QStringLiteral("1234.5"));
-    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle); // shown, not timed
-    Form(w)->chkProbe->setChecked(false);
-    QVERIFY(!w.Runs().tmProbe->isActive());
-    QVERIFY(Form(w)->pnlResultIndicator->isHidden());
+    QCOMPARE(f.resultTexts, QStringList({"1234.5"}));
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle); // shown, not timed
+    f.runs->SetProbe(false);
+    QVERIFY(!f.runs->tmProbe->isActive());
 
     // Without a link a probe tick opens the connection procedure.
-    TWindowFixture g;
+    TConnectedRig g;
     g.connectOnExecute = false;
-    g.Create();
-    g.Form(*window)->chkProbe->setChecked(true);
-    g.window->Runs().tmProbeTimer();
+    g.runs->SetProbe(true);
+    g.runs->tmProbeTimer();
     QVERIFY(g.link);
     QCOMPARE(g.link->ExecuteCount, 1);
     QVERIFY(g.link->Air.isEmpty());
@@ -519,21 +501,87 @@ void TestRunController::probeMode()
 
 void TestRunController::stateButton()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
-    f.window->Runs().btStateClick();
+    f.runs->btStateClick();
     QCOMPARE(f.link->Commands(), QStringList({"STATE"}));
 }
 
 void TestRunController::dataLinesReachDebugLog()
 {
-    TConnectedWindow f;
+    TConnectedRig f;
     f.Setup();
+    f.debugLog.Clear();
     f.Notify("#STATE:OK\r\n");
     f.Notify("100,1,2\r\n");
-    QCOMPARE(Form(*f.window)->m1->toPlainText(), QStringLiteral("#STATE:OK\n100,1,2\nData"));
+    QCOMPARE(f.debugLog.Lines, QStringList({"#STATE:OK", "100,1,2", "Data"}));
     f.Notify("#ERR:overheat\r\n");
     QCOMPARE(f.dialogs.Messages(), QStringList({"Ошибка откатчика: \r\n#ERR:overheat"}));
+}
+
+void TestRunController::deviceLines_data()
+{
+    // What the device's button and error lines mean for the run, idle or
+    // armed; the lines themselves are told apart by the line interpreter.
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("needStart");
+    QTest::addColumn<bool>("needStop");
+    QTest::addColumn<QStringList>("dialogs");
+
+    const QString error = QStringLiteral("Ошибка откатчика: \r\n");
+    QTest::newRow("device button while idle, then a data line")
+        << false << "#CMD:BTN1\r\n100,1,2" << true << false << QStringList{};
+    QTest::newRow("device button while armed") << true << "#CMD:BTN1" << false << true << QStringList{};
+    QTest::newRow("BTN10 is the button: nine characters compared")
+        << false << "#CMD:BTN10" << true << false << QStringList{};
+    QTest::newRow("BTN2 is not the button") << false << "#CMD:BTN2" << false << false << QStringList{};
+    QTest::newRow("error alone") << true << "#ERR:" << false << false << QStringList{error + "#ERR:"};
+    QTest::newRow("error with text, then a data line")
+        << true << "#ERR: Low battery, 10%\r\n100,1,2" << false << false
+        << QStringList{error + "#ERR: Low battery, 10%"};
+    QTest::newRow("#ERR without colon is a notice") << false << "#ERR" << false << false << QStringList{};
+    QTest::newRow("data line before a notice is processed")
+        << false << "100,1,2\r\n#CMD:BTN1\r\n200,1,2" << true << false << QStringList{};
+}
+
+void TestRunController::deviceLines()
+{
+    QFETCH(bool, armed);
+    QFETCH(QString, text);
+    QFETCH(bool, needStart);
+    QFETCH(bool, needStop);
+    QFETCH(QStringList, dialogs);
+
+    TLocaleGuard guard(QStringLiteral("en_US"));
+    TConnectedRig f;
+    f.Setup();
+    if (armed)
+        f.StartRun();
+    f.runs->OnBTData(text);
+    QCOMPARE(f.runs->Run().FNeedStart, needStart);
+    QCOMPARE(f.runs->Run().FNeedStop, needStop);
+    QCOMPARE(f.dialogs.Messages(), dialogs);
+    // Lines change no mode themselves; Timer1 serves the requests.
+    QCOMPARE(f.runs->Mode(), armed ? TLSMode::lsmMeasure : TLSMode::lsmIdle);
+    QVERIFY(f.link->Air.isEmpty());
+}
+
+void TestRunController::deviceErrorDialog()
+{
+    TConnectedRig f;
+    f.Setup();
+    f.runs->OnBTData(QStringLiteral("#ERR:"));
+    QCOMPARE(f.dialogs.Dialogs.size(), 1);
+    const TFakeDialogService::TDialog &d = f.dialogs.Dialogs[0];
+    QCOMPARE(d.message, QStringLiteral("Ошибка откатчика: \r\n#ERR:"));
+    QCOMPARE(d.type, TMsgDlgType::mtInformation);
+    QCOMPARE(d.buttons, TMsgDlgButtons::mbOK);
+    // Closing it changes nothing.
+    f.dialogs.CloseLast(mrOk);
+    QVERIFY(!f.runs->Run().FNeedStart);
+    QVERIFY(!f.runs->Run().FNeedStop);
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
 }
 
 QTEST_MAIN(TestRunController)
