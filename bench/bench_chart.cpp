@@ -2,7 +2,7 @@
 // 10, 100 and 500 runs of 126 points and of 100 runs of 976 points in every
 // mode, with and without smoothing, one zoom step, one line shown or
 // hidden, and a session of 1000 runs loaded and shown (files, bests,
-// curves, lines, tree). Each figure is a median over repetitions of the
+// curves, lines, list). Each figure is a median over repetitions of the
 // thread's processor time and includes the replot and the paint of the
 // chart. Beside it stand two floors, timed in turn with it: the same
 // polylines drawn into a QImage of the same size with bare
@@ -12,25 +12,32 @@
 // than the smoothed ones: the same length of line in pixels in a few long
 // segments, which the raster engine strokes antialiased at 2 px about
 // twice as slowly per pixel as in short pieces.
+// The chart runs on its presenter, the list model and the session
+// controller, as in the main window, with the list of runs beside it.
 //   build/bench/bench_chart [repetitions [part of a section title]]
-#include "FakeClock.h"
 #include "FakeDialogService.h"
+#include "FakeInputDialogs.h"
+#include "RecordingFeedback.h"
 #include "SampleRuns.h"
 #include "TempDataFolders.h"
 
-#include "app/KorvaneFmA.h"
-#include "KorvaneForm.h"
+#include "base/ErrorDisplay.h"
 #include "storage/IChartSeries.h"
+#include "storage/LSUtils.h"
+#include "storage/QtFileSystem.h"
+#include "storage/ResultListModel.h"
+#include "storage/SessionController.h"
+#include "storage/SessionStore.h"
+#include "view/ChartPresenter.h"
 #include "view/ChartView.h"
+#include "view/ResultListDelegate.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
-#include <QPushButton>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -175,32 +182,39 @@ void Row(const QString &AWhat, TChartView &AChart, const TWork &AWork, int ARepe
           QStringLiteral("%1 points%2").arg(PointCount(lines)).arg(AExtra.Work ? QStringLiteral("; floors include reading and parsing, %1 ms").arg(extra, 0, 'f', 2) : QString()));
 }
 
+// The chart and the list of runs of the main window on the session's
+// list model, without the window.
 struct TBench
 {
     TTempDataFolders Folders;
-    TFakeClock Clock;
     TFakeDialogService Dialogs;
-    std::unique_ptr<TfmKorvane> Window;
+    TFakeInputDialogs Inputs;
+    QStringList Played;
+    TRecordingFeedback Feedback{Played};
+    TErrorDisplay Errors{Dialogs};
+    TQtFileSystem FileSystem;
+    TLSSettings Settings{Folders.SettingsFileName()};
+    TSessionStore Store{Folders.SessionsPath(), FileSystem};
+    // Declared before the model: the runs' lines go before their chart.
+    TChartView ChartView;
+    QListView List;
+    TResultListModel Model;
+    TChartPresenter Presenter{Model, ChartView, Errors};
+    TSessionController Sessions{Store, Model, Settings, Dialogs, Inputs, Feedback, Errors};
 
     TBench()
     {
-        TKorvaneEnvironment env;
-        env.Dialogs = &Dialogs;
-        env.Clock = &Clock;
-        env.Folders = &Folders;
-        env.RunBarAvailable = false;
-        Window = std::make_unique<TfmKorvane>(env);
-        Window->show();
+        QDir().mkpath(Folders.SessionsPath());
+        List.setItemDelegate(new TResultListDelegate(&List));
+        List.setModel(&Model);
+        List.resize(340, kChartSize.height());
+        List.show();
+        ChartView.resize(kChartSize);
+        ChartView.show();
         QApplication::processEvents();
-        // The chart at the size of the figures.
-        Window->resize(Window->size() + kChartSize - Form(*Window)->Chart1->size());
-        QApplication::processEvents();
-        if (Form(*Window)->Chart1->size() != kChartSize)
-            std::printf("chart is %dx%d, not %dx%d\n", Form(*Window)->Chart1->width(), Form(*Window)->Chart1->height(),
-                        kChartSize.width(), kChartSize.height());
     }
 
-    TChartView &Chart() { return *Form(*Window)->Chart1; }
+    TChartView &Chart() { return ChartView; }
 
     // A session of ACount runs of the given kind, written once.
     QString WriteSession(const QString &AName, int ACount, bool ALong)
@@ -224,8 +238,8 @@ struct TBench
 
     void Open(const QString &AName)
     {
-        Window->Sessions().ListSessions();
-        Form(*Window)->cbSession->setCurrentIndex(Form(*Window)->cbSession->findText(AName));
+        Sessions.ListSessions();
+        Sessions.SelectSession(int(Sessions.Sessions().indexOf(AName)));
         Show();
     }
 
@@ -239,19 +253,15 @@ struct TBench
     // Clicks the buttons until the modes are as asked.
     void SetModes(TLSGraphMode AMode, int ASub, bool ASpline)
     {
-        TfmKorvane &w = *Window;
         // From any state: "Скорость" resets every sub-mode.
-        Form(w)->btVelo->click();
-        if (w.Chart().ChartModes().FXAxisTimeMode)
-            Form(w)->Button7->click();
-        QAbstractButton *button = AMode == TLSGraphMode::gmTime ? static_cast<QAbstractButton *>(Form(w)->btTime)
-                                  : AMode == TLSGraphMode::gmAcceleration ? static_cast<QAbstractButton *>(Form(w)->btAcc)
-                                                                          : static_cast<QAbstractButton *>(Form(w)->btVelo);
-        button->click();
+        Presenter.btTimeClick(TLSGraphMode::gmVelocity);
+        if (Presenter.ChartModes().FXAxisTimeMode)
+            Presenter.Button7Click();
+        Presenter.btTimeClick(AMode);
         for (int i = 0; i < ASub; ++i)
-            button->click();
-        if (w.Chart().ChartModes().FSplineMode != ASpline)
-            Form(w)->Button1->click();
+            Presenter.btTimeClick(AMode);
+        if (Presenter.ChartModes().FSplineMode != ASpline)
+            Presenter.Button1Click();
         Show();
     }
 };
@@ -286,7 +296,7 @@ void RedrawFigures(TBench &B, const QString &ASession, const QString &ATitle)
         for (bool spline : {true, false}) {
             B.SetModes(m.Mode, m.Sub, spline);
             Row(ModeName(m.Mode, m.Sub, spline), B.Chart(), {[&] {
-                                                                  B.Window->Chart().RedrawResults();
+                                                                  B.Presenter.RedrawResults();
                                                                   B.Show();
                                                               },
                                                               {}});
@@ -329,13 +339,13 @@ void InteractionFigures(TBench &B)
                          B.Show();
                      },
                      [&] {
-                         B.Window->Chart().ResetChartZoom();
+                         B.Presenter.ResetChartZoom();
                          B.Show();
                      }};
     Row(QStringLiteral("one zoom step (105 %)"), B.Chart(), zoom);
-    B.Window->Chart().ResetChartZoom();
+    B.Presenter.ResetChartZoom();
     B.Show();
-    IChartSeries &line = *B.Window->Results().Results()[50]->ChartSer;
+    IChartSeries &line = *B.Model.Results()[50]->ChartSer;
     const TWork toggle{[&] {
                            line.SetVisible(!line.Visible());
                            B.Show();
@@ -424,7 +434,7 @@ void WhyFigures(TBench &B)
                 }
         }
         const TWork chart{[&] {
-                              B.Window->RedrawResults();
+                              B.Presenter.RedrawResults();
                               B.Show();
                           },
                           {}};
@@ -446,16 +456,16 @@ void WhyFigures(TBench &B)
 void SessionFigures(TBench &B)
 {
     const QString folder = B.WriteSession(QStringLiteral("r1000"), 1000, false);
-    std::printf("\nLoading a session of 1000 runs of 126 points, smoothed time (files, bests, curves, lines, tree)\n");
+    std::printf("\nLoading a session of 1000 runs of 126 points, smoothed time (files, bests, curves, lines, list)\n");
     B.Open(QStringLiteral("r10"));
     B.SetModes(TLSGraphMode::gmTime, 0, true);
     const TWork load{[&] {
                          B.Open(QStringLiteral("r1000"));
-                         B.Window->repaint();
+                         B.List.repaint();
                      },
                      [&] {
                          B.Open(QStringLiteral("r10"));
-                         B.Window->repaint();
+                         B.List.repaint();
                      }};
     Row(QStringLiteral("session of 1000 runs shown"), B.Chart(), load, 7, Parse(folder));
 }

@@ -39,12 +39,10 @@ void WriteSessions(const TTempDataFolders &AFolders)
     // fourth is hidden.
     const double friction25[] = {0.30, 0.33, 0.28, 0.36, 0.31, 0.26, 0.34, 0.29, 0.32, 0.27};
     for (int i = 0; i < 10; ++i) {
-        TLSResult r;
-        r.Descr = QStringLiteral("%1_%2").arg(i < 5 ? QStringLiteral("Мазь А") : QStringLiteral("Мазь Б")).arg(i % 5 + 1, 2, 10, QLatin1Char('0'));
-        FillRun25(r, friction25[i]);
-        r.Color = kColors[i];
-        r.Active = i != 3;
-        r.SaveToFile(root + kSession25 + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+        const QString name = QStringLiteral("%1_%2").arg(i < 5 ? QStringLiteral("Мазь А") : QStringLiteral("Мазь Б")).arg(i % 5 + 1, 2, 10, QLatin1Char('0'));
+        std::unique_ptr<TLSResult> r = MakeRun25(name, friction25[i], i != 3);
+        r->Color = kColors[i];
+        SaveRunInto(root + kSession25, *r);
     }
     const double friction60[] = {0.35, 0.40, 0.32, 0.45, 0.38, 0.30, 0.42, 0.36};
     for (int i = 0; i < 8; ++i) {
@@ -53,7 +51,7 @@ void WriteSessions(const TTempDataFolders &AFolders)
         FillRun60(r, friction60[i]);
         r.Color = kColors[(i + 3) % 10];
         r.Active = i != 5;
-        r.SaveToFile(root + kSession60 + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+        SaveRunInto(root + kSession60, r);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 // Runs as a glide tester records them on a slope: the run passes the first
 // reflector at AStartSpeed (m/s) and then speeds up or slows down by
@@ -43,6 +44,24 @@ inline void FillGlideRun(TLSResult &R, const QList<double> &ADistances, double A
 inline void FillRun25(TLSResult &R, double AFriction)
 {
     FillGlideRun(R, {5, 5, 5, 5, 5}, 2.5, [](double x) { return 0.95 - 0.015 * x; }, AFriction);
+}
+
+// A run named AName on the default layout; a larger AFriction is a slower
+// run.
+inline std::unique_ptr<TLSResult> MakeRun25(const QString &AName, double AFriction, bool AActive = true)
+{
+    auto r = std::make_unique<TLSResult>();
+    r->Descr = AName;
+    FillRun25(*r, AFriction);
+    r->Active = AActive;
+    return r;
+}
+
+// Writes R as a measurement file into the session folder AFolder, under its
+// name, as the program stores it.
+inline void SaveRunInto(const QString &AFolder, const TLSResult &R)
+{
+    R.SaveToFile(AFolder + QLatin1Char('/') + R.Descr + QStringLiteral(".strc"));
 }
 
 // A longer layout: seven reflectors 10 m apart, a steep start and a flat

@@ -1,62 +1,42 @@
-// The chart in the main window, on doubles: its series through loading,
-// finishing, editing, deleting and averaging runs, the lines the tree
-// hides, the mode buttons and switches, and zoom and panning.
+// The chart presenter on the list model and an offscreen chart, with the
+// session, run and list controllers on doubles: the chart's series through
+// loading, finishing, editing, deleting and averaging runs, the lines a
+// run's shown state hides, the modes and switches, and zoom and panning.
+#include "ChartPresenterFixture.h"
 #include "FileHelpers.h"
 #include "SampleRuns.h"
-#include "WindowFixture.h"
 
-#include "dialogs/ColorComboBox.h"
-#include "dialogs/dlgInputFm.h"
-#include "ui_dlgInputFm.h"
 #include "storage/IChartSeries.h"
-#include "view/ChartView.h"
-#include "view/ReflectorIndicatorPanel.h"
-#include "view/TreeNode.h"
 
-#include <QAction>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
 const QString kSession = QStringLiteral("S");
 
-struct TChartFixture : TWindowFixture
+struct TChartFixture : TChartPresenterFixture
 {
-    QString FileOf(const QString &AName) const
-    {
-        return SessionFolder(kSession) + QLatin1Char('/') + AName + QStringLiteral(".strc");
-    }
+    QString FileOf(const QString &AName) const { return store.ResultFile(kSession, AName); }
 
     // A run on the default layout; a larger AFriction is a slower run.
     void WriteRun(const QString &AName, double AFriction, bool AActive = true)
     {
-        TLSResult r;
-        r.Descr = AName;
-        FillRun25(r, AFriction);
-        r.Active = AActive;
-        AddSession(kSession);
-        r.SaveToFile(FileOf(AName));
+        QVERIFY(QDir().mkpath(SessionFolder(kSession)));
+        SaveRunInto(SessionFolder(kSession), *MakeRun25(AName, AFriction, AActive));
     }
 
-    // Writes nothing more, starts the window shown, with the six-reflector
-    // layout, and loads the session.
+    // Writes nothing more, shows the chart and loads the session.
     void Open()
     {
-        WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=6\r\n");
         AddSession(kSession);
-        Create();
-        window->show();
+        chart.show();
         SelectSession(kSession);
         Settle();
     }
 
-    TChartView &Chart() const { return *Form(*window)->Chart1; }
-
-    // The queued replot done, as after a pass of the event loop.
-    void Settle() const { QCoreApplication::processEvents(); }
+    TChartView &Chart() const { return const_cast<TChartView &>(chart); }
 
     // The titles of the chart's series in their order.
     QStringList SeriesNames() const
@@ -71,14 +51,14 @@ struct TChartFixture : TWindowFixture
     // the measurement lines follow the list, and each line is its record's.
     QString CheckSeries() const
     {
-        const TChartView &c = Chart();
-        const auto &list = window->Results().Results();
+        TChartView &c = Chart();
+        const auto &list = model.Results();
         if (c.SeriesCount() != int(list.size()) + 4)
             return QStringLiteral("%1 series for %2 runs").arg(c.SeriesCount()).arg(list.size());
-        if (const_cast<TChartView &>(c).plottableCount() != c.SeriesCount())
-            return QStringLiteral("plot holds %1 plottables").arg(const_cast<TChartView &>(c).plottableCount());
+        if (c.plottableCount() != c.SeriesCount())
+            return QStringLiteral("plot holds %1 plottables").arg(c.plottableCount());
         for (int i = 0; i < c.SeriesCount(); ++i)
-            if (const_cast<TChartView &>(c).plottable(i) != c.Series(i))
+            if (c.plottable(i) != c.Series(i))
                 return QStringLiteral("plottable %1 out of order").arg(i);
         const QStringList tail = SeriesNames().mid(c.SeriesCount() - 4);
         if (tail != QStringList({"ser1", "serRaw", "serRawRef", "serV"}))
@@ -113,40 +93,24 @@ struct TChartFixture : TWindowFixture
         return c ? c->data()->size() : -1;
     }
 
-    // A whole run through the device: "Старт", passes at the device times
-    // (ms), and the stop that finishes it.
-    void Run(const QList<int> &APassesMs)
+    void Select(const QString &AName)
     {
-        if (!link)
-            ConnectAndSettle();
-        window->Runs().btStartClick();
-        QCOMPARE(window->Runs().Mode(), TLSMode::lsmMeasure);
-        for (int t : APassesMs)
-            link->Notify(QByteArray::number(t) + ",1,2\r\n");
-        QVERIFY(window->Runs().Run().FMeasureSuccesful);
-        window->Runs().Timer1Timer();
-        QCOMPARE(window->Runs().Mode(), TLSMode::lsmIdle);
+        for (int i = 0; i < model.Count(); ++i)
+            if (model.Result(i)->Descr == AName)
+                list->SelectRow(i);
     }
 
-    TfmDlgInput *Dialog() const { return window->findChild<TfmDlgInput *>(); }
-
-    void AnswerDialog(const QString &AName, TAlphaColor *AColor = nullptr, bool ADelete = false)
+    // Answers the open input dialog with "OK": the name, the colour where
+    // given, and the check box.
+    void AnswerDialog(const QString &AName, const TAlphaColor *AColor = nullptr, bool ADelete = false)
     {
-        TfmDlgInput *dlg = Dialog();
-        QVERIFY(dlg);
-        dlg->ui->eString->setText(AName);
+        TFakeInputDialogs::TDialog *d = inputs.Open();
+        QVERIFY(d);
+        d->stringValue = AName;
         if (AColor)
-            dlg->ui->cbColor->SetColor(*AColor);
-        dlg->ui->chkBool->setChecked(ADelete);
-        dlg->ui->btOk->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void Select(const QString &AName) const
-    {
-        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
-            if (ResultTreeItem(Form(*window)->tw1, i)->NameText() == AName)
-                Form(*window)->tw1->setCurrentItem(Form(*window)->tw1->topLevelItem(i));
+            d->colorValue = *AColor;
+        d->boolValue = ADelete;
+        inputs.CloseLast(mrOk);
     }
 
     // Mouse events on the chart; a move carries the buttons held.
@@ -180,7 +144,7 @@ bool Near(double A, double B)
 
 } // namespace
 
-class TestChart : public QObject
+class TestChartPresenter : public QObject
 {
     Q_OBJECT
 
@@ -194,28 +158,25 @@ private Q_SLOTS:
     void otherSessionReplacesLines();
     void failingRunLeavesOnlyItsLineEmpty();
     void gapIsPainted();
-    void treeHidesLine();
-    void modeButtons();
+    void shownStateHidesLine();
+    void modes();
     void timeAxis();
     void zoomRectangle();
     void panInsideBounds();
     void resetZoom();
     void pinch();
     void nothingWithoutMeasurements();
-    void overlaysOnTop();
 };
 
-// Start-up: "Время" pressed, smoothing on, distance along X.
-void TestChart::startUp()
+// Start-up: time, smoothing on, distance along X.
+void TestChartPresenter::startUp()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.3);
     f.Open();
-    QVERIFY(Form(*f.window)->btTime->isChecked());
-    QVERIFY(!Form(*f.window)->btVelo->isChecked());
-    QVERIFY(!Form(*f.window)->btAcc->isChecked());
-    QVERIFY(Form(*f.window)->Button1->isChecked());
-    QVERIFY(!Form(*f.window)->Button7->isChecked());
+    QCOMPARE(f.presenter.ChartModes().FGraphMode, TLSGraphMode::gmTime);
+    QVERIFY(f.presenter.ChartModes().FSplineMode);
+    QVERIFY(!f.presenter.ChartModes().FXAxisTimeMode);
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
@@ -228,7 +189,7 @@ void TestChart::startUp()
     QCOMPARE(f.Chart().serV->data()->at(2)->value, f.Chart().LeftRange().Upper);
 }
 
-void TestChart::seriesAfterLoad()
+void TestChartPresenter::seriesAfterLoad()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("b"), 0.30);
@@ -238,32 +199,32 @@ void TestChart::seriesAfterLoad()
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"a", "b", "c"}));
     QVERIFY(!f.LineOf(QStringLiteral("a"))->visible());
-    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.window->Results().Results()[1]->Color);
+    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.model.Results()[1]->Color);
     QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().widthF(), 2.0);
     // Sorting reorders the list, not the chart.
-    f.window->ResultList().Button2MouseDown();
+    f.list->Button2MouseDown();
     QCOMPARE(f.CheckSeries(), QString());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
 // A finished run gets the next line, just before the chart's own four.
-void TestChart::seriesAfterFinish()
+void TestChartPresenter::seriesAfterFinish()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.32);
     f.Open();
     f.Run({1000, 2500, 3800, 5000, 6100, 7000});
-    QCOMPARE(f.window->Results().Results().size(), std::size_t(3));
+    QCOMPARE(f.model.Results().size(), std::size_t(3));
     QCOMPARE(f.CheckSeries(), QString());
-    const QString name = f.window->Results().Results().back()->Descr;
+    const QString name = f.model.Results().back()->Descr;
     QCOMPARE(f.SeriesNames()[2], name);
     QCOMPARE(f.PointsOf(name), 126);
 }
 
 // The edited run is a new record with a new line in its new colour; the old
 // line goes with the old record.
-void TestChart::seriesAfterEdit()
+void TestChartPresenter::seriesAfterEdit()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -271,8 +232,8 @@ void TestChart::seriesAfterEdit()
     f.WriteRun(QStringLiteral("c"), 0.34);
     f.Open();
     f.Select(QStringLiteral("a"));
-    Form(*f.window)->mListEdit->trigger();
-    TAlphaColor green = 0xFF008000u;
+    f.list->DoEditAction();
+    const TAlphaColor green = 0xFF008000u;
     f.AnswerDialog(QStringLiteral("a2"), &green);
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"b", "c", "a2"}));
@@ -280,26 +241,26 @@ void TestChart::seriesAfterEdit()
     QCOMPARE(f.PointsOf(QStringLiteral("a2")), 126);
 }
 
-void TestChart::seriesAfterDelete()
+void TestChartPresenter::seriesAfterDelete()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.32);
     f.Open();
     f.Select(QStringLiteral("a"));
-    Form(*f.window)->mListDel->trigger();
+    f.list->DoDeleteAction();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames(), QStringList({"b", "ser1", "serRaw", "serRawRef", "serV"}));
     f.Select(QStringLiteral("b"));
-    Form(*f.window)->mListDel->trigger();
+    f.list->DoDeleteAction();
     f.dialogs.CloseLast(mrOk);
     QCOMPARE(f.CheckSeries(), QString());
     QVERIFY(!f.Chart().HasMeasurements());
     QVERIFY(f.Chart().ReflectorLines().empty());
 }
 
-void TestChart::seriesAfterAverage()
+void TestChartPresenter::seriesAfterAverage()
 {
     for (bool deleteSources : {false, true}) {
         TChartFixture f;
@@ -307,10 +268,10 @@ void TestChart::seriesAfterAverage()
         f.WriteRun(QStringLiteral("b"), 0.32);
         f.WriteRun(QStringLiteral("c"), 0.34);
         f.Open();
-        QTest::mousePress(Form(*f.window)->btMultiSelect, Qt::LeftButton);
+        f.list->btMultiSelectMouseDown();
         for (int i : {0, 1})
-            ResultTreeItem(Form(*f.window)->tw1, i)->SetIsMultiSelected(true);
-        Form(*f.window)->mListGroup->trigger();
+            QVERIFY(f.model.setData(f.model.index(i), true, TResultListModel::rlMarked));
+        f.list->DoGroupAction();
         f.AnswerDialog(QStringLiteral("ab"), nullptr, deleteSources);
         QCOMPARE(f.CheckSeries(), QString());
         QCOMPARE(f.PointsOf(QStringLiteral("ab")), 126);
@@ -319,11 +280,11 @@ void TestChart::seriesAfterAverage()
         if (!deleteSources)
             for (const QString n : {"a", "b"})
                 QVERIFY(!f.LineOf(n)->visible());
-        QCOMPARE(f.window->Results().Results().size(), deleteSources ? std::size_t(2) : std::size_t(4));
+        QCOMPARE(f.model.Results().size(), deleteSources ? std::size_t(2) : std::size_t(4));
     }
 }
 
-void TestChart::otherSessionReplacesLines()
+void TestChartPresenter::otherSessionReplacesLines()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -340,21 +301,26 @@ void TestChart::otherSessionReplacesLines()
 
 // A run whose numbers cannot be drawn leaves only its own line empty, in
 // every mode, and says nothing.
-void TestChart::failingRunLeavesOnlyItsLineEmpty()
+void TestChartPresenter::failingRunLeavesOnlyItsLineEmpty()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
-    TLSResult bad;
-    bad.Descr = QStringLiteral("bad");
-    FillRun25(bad, 0.31);
-    bad.ReflectorTimesMs[2] = 0;
-    f.AddSession(kSession);
-    bad.SaveToFile(f.FileOf(bad.Descr));
+    std::unique_ptr<TLSResult> bad = MakeRun25(QStringLiteral("bad"), 0.31);
+    bad->ReflectorTimesMs[2] = 0;
+    SaveRunInto(f.SessionFolder(kSession), *bad);
     f.WriteRun(QStringLiteral("c"), 0.32);
     f.Open();
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{nullptr, Form(*f.window)->Button1, Form(*f.window)->btVelo, Form(*f.window)->btAcc, Form(*f.window)->btAcc, Form(*f.window)->Button1}) {
-        if (b)
-            b->click();
+    TChartPresenter &p = f.presenter;
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { p.Button1Click(); },
+        [&] { p.btTimeClick(TLSGraphMode::gmVelocity); },
+        [&] { p.btTimeClick(TLSGraphMode::gmAcceleration); },
+        [&] { p.btTimeClick(TLSGraphMode::gmAcceleration); },
+        [&] { p.Button1Click(); },
+    };
+    for (const std::function<void()> &step : steps) {
+        step();
         f.Settle();
         QCOMPARE(f.CheckSeries(), QString());
         QCOMPARE(f.PointsOf(QStringLiteral("bad")), 0);
@@ -365,7 +331,7 @@ void TestChart::failingRunLeavesOnlyItsLineEmpty()
 }
 
 // A velocity of 30 m/s or more is a gap on the screen, not a line across.
-void TestChart::gapIsPainted()
+void TestChartPresenter::gapIsPainted()
 {
     TChartFixture f;
     TLSResult r;
@@ -377,10 +343,10 @@ void TestChart::gapIsPainted()
         r.ReflectorTimesMs[std::size_t(j)] = times[j];
     }
     r.Color = 0xFFFF0000u;
-    f.AddSession(kSession);
-    r.SaveToFile(f.FileOf(r.Descr));
+    QVERIFY(QDir().mkpath(f.SessionFolder(kSession)));
+    SaveRunInto(f.SessionFolder(kSession), r);
     f.Open();
-    Form(*f.window)->btVelo->click();
+    f.presenter.btTimeClick(TLSGraphMode::gmVelocity);
     f.Settle();
     const QCPCurve *line = f.LineOf(QStringLiteral("fast"));
     QVERIFY(line);
@@ -417,108 +383,108 @@ void TestChart::gapIsPainted()
     QCOMPARE(redIn(gapX), 0);
 }
 
-// A click on a run's indicator hides its line and saves the run; a second
-// shows it again.
-void TestChart::treeHidesLine()
+// The user's switch of a run's shown state hides its line and saves the
+// run; a second shows it again.
+void TestChartPresenter::shownStateHidesLine()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    QTreeWidget *tree = Form(*f.window)->tw1;
-    const auto click = [&] {
-        const QRect row = tree->visualItemRect(tree->topLevelItem(1));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TResultTreeItem::IndicatorRect(row).center());
+    const auto toggle = [&] {
+        const QModelIndex row = f.model.index(1);
+        QVERIFY(f.model.setData(row, !row.data(TResultListModel::rlShown).toBool(), TResultListModel::rlShown));
         f.Settle();
     };
     const TChartRange shown = f.Chart().LeftRange();
-    click();
+    toggle();
     QVERIFY(!f.LineOf(QStringLiteral("b"))->visible());
-    QVERIFY(!f.window->Results().Results()[1]->Active);
+    QVERIFY(!f.model.Results()[1]->Active);
     QVERIFY(ReadAll(f.FileOf(QStringLiteral("b"))).contains("Active=0"));
     // The slower run reached the top: the axis follows what is shown.
     QVERIFY(f.Chart().LeftRange().Upper < shown.Upper);
-    click();
+    toggle();
     QVERIFY(f.LineOf(QStringLiteral("b"))->visible());
     QVERIFY(ReadAll(f.FileOf(QStringLiteral("b"))).contains("Active=1"));
     QCOMPARE(f.Chart().LeftRange(), shown);
 }
 
-// Through the window's buttons: titles, switches and the pressed button.
-void TestChart::modeButtons()
+// The mode clicks: titles, switches and the mode each leaves.
+void TestChartPresenter::modes()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.WriteRun(QStringLiteral("b"), 0.34);
     f.Open();
-    TfmKorvane &w = *f.window;
+    TChartPresenter &p = f.presenter;
+    const TChartModes &m = p.ChartModes();
     const auto left = [&] { return f.Chart().yAxis->label(); };
     const auto bottom = [&] { return f.Chart().xAxis->label(); };
 
-    Form(w)->btTime->click();
-    QCOMPARE(w.Chart().ChartModes().FTimeGraphMode, 1);
-    QVERIFY(!Form(w)->Button1->isChecked() && !Form(w)->Button7->isChecked());
+    p.btTimeClick(TLSGraphMode::gmTime);
+    QCOMPARE(m.FTimeGraphMode, 1);
+    QVERIFY(!m.FSplineMode && !m.FXAxisTimeMode);
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
     // The faster run is the best everywhere: its line lies on 0.
     for (int i = 0; i < 6; ++i)
         QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
-    Form(w)->Button1->click();
+    p.Button1Click();
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
     QCOMPARE(f.PointsOf(QStringLiteral("a")), 126); // absolute smoothed time
-    Form(w)->btTime->click();
+    p.btTimeClick(TLSGraphMode::gmTime);
     QCOMPARE(left(), QStringLiteral("Время от мин. на уч., c"));
-    QVERIFY(!Form(w)->Button1->isChecked());
-    Form(w)->btTime->click();
+    QVERIFY(!m.FSplineMode);
+    p.btTimeClick(TLSGraphMode::gmTime);
     QCOMPARE(left(), QStringLiteral("Время, с"));
-    QVERIFY(Form(w)->btTime->isChecked());
+    QCOMPARE(m.FGraphMode, TLSGraphMode::gmTime);
 
-    Form(w)->btAcc->click();
-    QVERIFY(Form(w)->btAcc->isChecked() && !Form(w)->btTime->isChecked());
+    p.btTimeClick(TLSGraphMode::gmAcceleration);
+    QCOMPARE(m.FGraphMode, TLSGraphMode::gmAcceleration);
     QVERIFY(left().isEmpty());
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QVERIFY(!f.Chart().ReflectorLines().empty());
-    Form(w)->btAcc->click();
+    p.btTimeClick(TLSGraphMode::gmAcceleration);
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
     QVERIFY(f.Chart().ReflectorLines().empty());
     QVERIFY(f.Chart().serV->data()->isEmpty());
     // Automatic: the axis follows the speeds, not the track.
     QVERIFY(f.Chart().BottomRange().Lower > 2.0);
     QVERIFY(f.Chart().BottomRange().Upper < 10.0);
-    Form(w)->btAcc->click();
-    QCOMPARE(w.Chart().ChartModes().FAccMode, 2);
+    p.btTimeClick(TLSGraphMode::gmAcceleration);
+    QCOMPARE(m.FAccMode, 2);
     QCOMPARE(bottom(), QStringLiteral("Скорость, м/с"));
-    Form(w)->btVelo->click();
-    QVERIFY(Form(w)->btVelo->isChecked() && !Form(w)->btAcc->isChecked());
-    QCOMPARE(w.Chart().ChartModes().FAccMode, 0);
+    p.btTimeClick(TLSGraphMode::gmVelocity);
+    QCOMPARE(m.FGraphMode, TLSGraphMode::gmVelocity);
+    QCOMPARE(m.FAccMode, 0);
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
 }
 
 // With time along X the reflector lines go and the bottom axis ends at the
 // total time of the last run drawn.
-void TestChart::timeAxis()
+void TestChartPresenter::timeAxis()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.26);
     f.WriteRun(QStringLiteral("b"), 0.36);
     f.Open();
-    Form(*f.window)->Button7->click();
-    QVERIFY(Form(*f.window)->Button7->isChecked());
-    QVERIFY(!Form(*f.window)->Button1->isChecked());
+    f.presenter.Button7Click();
+    QVERIFY(f.presenter.ChartModes().FXAxisTimeMode);
+    QVERIFY(!f.presenter.ChartModes().FSplineMode);
     QCOMPARE(f.Chart().xAxis->label(), QStringLiteral("Время, с"));
     QCOMPARE(f.Chart().yAxis->label(), QStringLiteral("Расстояние, м"));
     QVERIFY(f.Chart().ReflectorLines().empty());
-    const double last = f.window->Results().Results().back()->FinalTimeMs / 1000.0;
+    const double last = f.model.Results().back()->FinalTimeMs / 1000.0;
     QVERIFY(Near(f.Chart().BottomRange().Upper, last));
     QCOMPARE(f.Chart().BottomRange().Lower, 0.0);
     // Smoothing on again switches the time axis off.
-    Form(*f.window)->Button1->click();
-    QVERIFY(!Form(*f.window)->Button7->isChecked());
+    f.presenter.Button1Click();
+    QVERIFY(!f.presenter.ChartModes().FXAxisTimeMode);
     QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 25}));
 }
 
-void TestChart::zoomRectangle()
+void TestChartPresenter::zoomRectangle()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -551,7 +517,7 @@ void TestChart::zoomRectangle()
 
 // Panning with the right button moves the zoomed view with the pointer and
 // never beyond the data.
-void TestChart::panInsideBounds()
+void TestChartPresenter::panInsideBounds()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -583,7 +549,7 @@ void TestChart::panInsideBounds()
 
 // A double click, a double tap and a long tap on the chart reset the zoom;
 // a tap over a control on the chart does not.
-void TestChart::resetZoom()
+void TestChartPresenter::resetZoom()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -604,10 +570,10 @@ void TestChart::resetZoom()
         TChartGesture g;
         g.Kind = kind;
         g.OnChart = false;
-        f.window->Chart().Chart1Gesture(g);
+        f.presenter.Chart1Gesture(g);
         QVERIFY(f.Chart().Zoomed());
         g.OnChart = true;
-        f.window->Chart().Chart1Gesture(g);
+        f.presenter.Chart1Gesture(g);
         QVERIFY(!f.Chart().Zoomed());
         QCOMPARE(f.Chart().BottomRange(), home);
     }
@@ -615,7 +581,7 @@ void TestChart::resetZoom()
 
 // The pinch: begin stops panning, each event zooms by 5 % by the change of
 // finger distance, the end allows panning again.
-void TestChart::pinch()
+void TestChartPresenter::pinch()
 {
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
@@ -626,8 +592,8 @@ void TestChart::pinch()
         g.Phase = APhase;
         g.Distance = ADistance;
         g.OnChart = AOnChart;
-        f.window->Chart().Chart1Gesture(g);
-        QCOMPARE(f.window->Chart().GmLastDistance(), ADistance);
+        f.presenter.Chart1Gesture(g);
+        QCOMPARE(f.presenter.GmLastDistance(), ADistance);
     };
     const TChartRange home = f.Chart().BottomRange();
     pinch(TChartZoom::TPhase::phBegin, 1000);
@@ -654,7 +620,7 @@ void TestChart::pinch()
 
 // With no measurement the chart neither zooms nor pans, and the pinch does
 // not even follow the finger distance.
-void TestChart::nothingWithoutMeasurements()
+void TestChartPresenter::nothingWithoutMeasurements()
 {
     TChartFixture f;
     f.Open();
@@ -672,40 +638,10 @@ void TestChart::nothingWithoutMeasurements()
     g.Kind = TChartGesture::TKind::gkZoom;
     g.Phase = TChartZoom::TPhase::phUpdate;
     g.Distance = 1234;
-    f.window->Chart().Chart1Gesture(g);
-    QCOMPARE(f.window->Chart().GmLastDistance(), 0);
+    f.presenter.Chart1Gesture(g);
+    QCOMPARE(f.presenter.GmLastDistance(), 0);
     QVERIFY(!f.Chart().Zoomed());
 }
 
-// The switches, the big final time and the debug memo sit on the chart and
-// take their own clicks.
-void TestChart::overlaysOnTop()
-{
-    TChartFixture f;
-    f.WriteRun(QStringLiteral("a"), 0.30);
-    f.Open();
-    TfmKorvane &w = *f.window;
-    for (QWidget *overlay : {static_cast<QWidget *>(Form(w)->Button1), static_cast<QWidget *>(Form(w)->Button7),
-                             static_cast<QWidget *>(Form(w)->pnlResultIndicator), static_cast<QWidget *>(Form(w)->pnlIndicator),
-                             static_cast<QWidget *>(Form(w)->m1), static_cast<QWidget *>(Form(w)->indBusy)})
-        QCOMPARE(overlay->parentWidget(), static_cast<QWidget *>(Form(w)->Chart1));
-    QVERIFY(Form(w)->Button1->width() >= 48 && Form(w)->Button1->height() >= 48); // a gloved finger finds it
-    QCOMPARE(Form(w)->Button7->y(), Form(w)->Button1->y());
-    QVERIFY(Form(w)->Button7->x() > Form(w)->Button1->geometry().right());
-    // Above the plot: no line runs under them.
-    QVERIFY(Form(w)->Button1->geometry().bottom() < f.Plot().top());
-    QCOMPARE(Form(w)->Chart1->childAt(Form(w)->Button7->geometry().center()), static_cast<QWidget *>(Form(w)->Button7));
-    QTest::mouseClick(Form(w)->Button1, Qt::LeftButton);
-    QVERIFY(!w.Chart().ChartModes().FSplineMode);
-    QVERIFY(!f.Chart().Zoomed());
-
-    w.Overlay().ShowFinalTime(24567);
-    QVERIFY(Form(w)->pnlResultIndicator->isVisible());
-    QWidget *top = Form(w)->Chart1->childAt(Form(w)->Chart1->rect().center());
-    QVERIFY(top == Form(w)->pnlResultIndicator || Form(w)->pnlResultIndicator->isAncestorOf(top));
-    QTest::mousePress(Form(w)->lResultIndicator, Qt::LeftButton);
-    QVERIFY(!Form(w)->pnlResultIndicator->isVisible());
-}
-
-QTEST_MAIN(TestChart)
-#include "tst_Chart.moc"
+QTEST_MAIN(TestChartPresenter)
+#include "tst_ChartPresenter.moc"
