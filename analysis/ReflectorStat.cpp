@@ -7,13 +7,14 @@
 TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList)
 {
     int segments = 0;
+    // A damaged run is no result: its times are no bests.
     for (const auto &r : AList)
-        if (r)
+        if (r && !r->Damaged)
             segments = std::max(segments, r->SegmentCount());
 
     TLSSessionReflectorStats stats(static_cast<std::size_t>(segments));
     for (const auto &r : AList) {
-        if (!r)
+        if (!r || r->Damaged)
             continue;
         // The time at each reflector is summed here in segment order: a run
         // just finished carries its segment times only.

@@ -18,7 +18,8 @@ public:
 
 using TLSSessionReflectorStats = std::vector<TLSSessionReflectorStat>;
 
-// The bests of a list of measurements, hidden ones included: one entry per
+// The bests of a list of measurements, hidden ones included, damaged ones
+// left out: one entry per
 // segment of the longest measurement, and only measurements that have
 // segment j take part in entry j. Empty for an empty list.
 TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList);
