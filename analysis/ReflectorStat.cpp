@@ -9,8 +9,9 @@ namespace {
 template <typename TList>
 TLSSessionReflectorStats Bests(const TList &AList, TStatRuns ARuns)
 {
+    // A damaged run is no result: its times are no bests.
     const auto takesPart = [ARuns](const TLSResult *R) {
-        return R && (ARuns == TStatRuns::srAll || R->Active);
+        return R && !R->Damaged && (ARuns == TStatRuns::srAll || R->Active);
     };
     int segments = 0;
     for (const auto &r : AList)

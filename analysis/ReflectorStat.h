@@ -27,7 +27,8 @@ enum class TStatRuns {
 
 // The bests of a list of measurements: one entry per segment of the longest
 // measurement taking part, and only measurements that have segment j take
-// part in entry j. Empty when none takes part. Null entries are skipped.
+// part in entry j. Empty when none takes part. Null entries and damaged
+// runs (no results) are skipped.
 TLSSessionReflectorStats CalcReflectorStat(const std::vector<std::unique_ptr<TLSResult>> &AList,
                                            TStatRuns ARuns = TStatRuns::srAll);
 TLSSessionReflectorStats CalcReflectorStat(const std::vector<TLSResult *> &AList, TStatRuns ARuns);

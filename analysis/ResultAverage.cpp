@@ -3,7 +3,11 @@
 #include "base/AppError.h"
 #include "storage/LSResult.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 const QString TResultAverage::LayoutMismatchMessage =
     QStringLiteral("Нельзя объединить измерения с разными конфигурациями рефлекторов");
@@ -20,23 +24,32 @@ bool TResultAverage::SameLayout(const TLSResult &A, const TLSResult &B)
     return true;
 }
 
+const QString TResultAverage::OnlyDamagedMessage =
+    QCoreApplication::translate("ResultAverage", "Нельзя объединить измерения: все отмеченные измерения повреждены");
+
 std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSResult *> &ASources)
 {
     if (ASources.empty())
         return nullptr;
+    // A damaged run is no result: it takes no part in the mean.
+    std::vector<const TLSResult *> sources;
+    std::copy_if(ASources.begin(), ASources.end(), std::back_inserter(sources),
+                 [](const TLSResult *R) { return !R->Damaged; });
+    if (sources.empty())
+        throw EAppError(OnlyDamagedMessage);
     auto avg = std::make_unique<TLSResult>();
     const TAlphaColor ownColor = avg->Color;
-    avg->AssignFrom(*ASources.front());
+    avg->AssignFrom(*sources.front());
     avg->Color = ownColor;
     const int n = avg->SegmentCount();
-    for (std::size_t k = 1; k < ASources.size(); ++k) {
-        const TLSResult &m = *ASources[k];
+    for (std::size_t k = 1; k < sources.size(); ++k) {
+        const TLSResult &m = *sources[k];
         if (!SameLayout(*avg, m))
             throw EAppError(LayoutMismatchMessage);
         for (int i = 0; i < n; ++i)
             avg->ReflectorTimesMs[i] += m.ReflectorTimesMs[i];
     }
-    const double count = double(ASources.size());
+    const double count = double(sources.size());
     for (int i = 0; i < n; ++i)
         avg->ReflectorTimesMs[i] /= count;
     avg->RecalcFinalTimeMs();

@@ -18,6 +18,7 @@ class TResultAverage
 public:
     static const QString LayoutMismatchMessage;
     static const QString OutOfRangeMessage;
+    static const QString OnlyDamagedMessage;
 
     // Same reflector count and, compared exactly, the same lengths of the
     // segments in use.
@@ -29,7 +30,9 @@ public:
     // own fresh colour. Raises EAppError with LayoutMismatchMessage when a
     // source's layout differs from the first one's, and with
     // OutOfRangeMessage when a mean or the final time is not a finite
-    // number; the sources are never changed. Null for no sources.
+    // number; the sources are never changed. Null for no sources. Damaged
+    // sources are left out; raises EAppError with OnlyDamagedMessage when
+    // every source is damaged.
     static std::unique_ptr<TLSResult> Average(const std::vector<const TLSResult *> &ASources);
 
     // The proposed name of an average: the first run's name and "M".

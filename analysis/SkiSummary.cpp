@@ -78,7 +78,7 @@ QString SkiSummary::GroupName(const QString &ADescr)
 
 bool SkiSummary::Counts(const TLSResult &R)
 {
-    return R.Active && R.SegmentCount() > 0 && std::isfinite(R.FinalTimeMs) && R.FinalTimeMs > 0.0;
+    return R.Active && !R.Damaged && R.SegmentCount() > 0 && std::isfinite(R.FinalTimeMs) && R.FinalTimeMs > 0.0;
 }
 
 TSkiSummary CalcSkiSummary(const TResultList &AList)

@@ -23,8 +23,8 @@ constexpr double SignificanceLevel = 0.05;
 // "Ref" -> "Ref", "12" -> "".
 QString GroupName(const QString &ADescr);
 
-// A run takes part: it is shown and has a final time above zero (a run
-// without segments has none).
+// A run takes part: it is shown, not damaged, and has a final time above
+// zero (a run without segments has none).
 bool Counts(const TLSResult &R);
 
 } // namespace SkiSummary

@@ -2,11 +2,14 @@
 
 #include "base/AppError.h"
 #include "storage/AtomicFile.h"
+#include "storage/SmallFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <unordered_map>
 
 namespace {
 
@@ -62,22 +65,29 @@ TIniDocument TIniDocument::FromText(const QString &AText)
 {
     TIniDocument doc;
     TSection *current = nullptr;
-    // Lines end at CR LF, LF or a lone CR.
-    QString text = AText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
-        const QString line = Trimmed(raw);
+    std::unordered_map<QString, std::size_t> sectionIndex;
+    // Lines end at CR LF, LF or a lone CR; one pass over the text, so a
+    // long file of short lines costs no more than its length.
+    const qsizetype size = AText.size();
+    qsizetype start = 0;
+    while (start <= size) {
+        qsizetype end = start;
+        while (end < size && AText.at(end) != QLatin1Char('\n') && AText.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QStringView raw = QStringView(AText).mid(start, end - start);
+        start = end + 1;
+        if (end + 1 < size && AText.at(end) == QLatin1Char('\r') && AText.at(end + 1) == QLatin1Char('\n'))
+            ++start;
+        const QString line = Trimmed(raw.toString());
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             const QString name = Trimmed(line.mid(1, line.size() - 2));
-            current = doc.FindSection(name);
-            if (!current) {
+            // Looked up by hash: a file of many sections stays linear too.
+            const auto [at, added] = sectionIndex.try_emplace(name.toCaseFolded(), doc.FSections.size());
+            if (added)
                 doc.FSections.push_back(TSection{name, {}});
-                current = &doc.FSections.back();
-            }
+            current = &doc.FSections[at->second];
             continue;
         }
         if (!current)
@@ -101,13 +111,8 @@ TIniDocument TIniDocument::FromUtf8(const QByteArray &AData)
 
 TIniDocument TIniDocument::LoadFromFile(const QString &AFileName)
 {
-    QFile f(AFileName);
-    if (!f.exists())
-        return TIniDocument();
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Не удалось прочитать файл \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(AFileName), f.errorString()));
-    return FromUtf8(f.readAll());
+    const std::optional<QByteArray> data = ReadSmallFile(AFileName);
+    return data ? FromUtf8(*data) : TIniDocument();
 }
 
 QByteArray TIniDocument::ToUtf8() const

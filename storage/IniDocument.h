@@ -19,7 +19,8 @@
 // appended to its section, a new section to the document. The text is UTF-8
 // with a byte-order mark, CR LF after every line, and one empty line after
 // each section. Files are replaced atomically: a failed write leaves the old
-// file as it was.
+// file as it was, and a symbolic link in the file's place is never written
+// through. Reading takes time in proportion to the length of the text.
 class TIniDocument
 {
 public:
@@ -30,7 +31,9 @@ public:
     // Parses UTF-8 bytes; a leading byte-order mark is skipped.
     static TIniDocument FromUtf8(const QByteArray &AData);
     // Reads a file; a file that does not exist gives an empty document.
-    // Raises EFileError when an existing file cannot be read.
+    // Raises EFileError when an existing file cannot be read, and for what
+    // is no regular file (a folder, a pipe, a device) or is larger than
+    // MaxSmallFileSize (1 MiB), without waiting on it.
     static TIniDocument LoadFromFile(const QString &AFileName);
 
     QByteArray ToUtf8() const;

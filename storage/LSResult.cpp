@@ -4,6 +4,7 @@
 #include "storage/IniDocument.h"
 #include "storage/ValueText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -45,6 +46,9 @@ void TLSResult::Reset()
 {
     Descr.clear();
     ReflectorCount = 0;
+    Damaged = false;
+    DamageReason.clear();
+    FileName.clear();
     Active = true;
     // 0xCB417800 + r with 0 <= r < 857463758: the alpha byte lies between CB
     // and FE, so a fresh colour is never one of the opaque keywords.
@@ -62,6 +66,9 @@ void TLSResult::AssignFrom(const TLSResult &ALSResult)
     FinalTimeMs = ALSResult.FinalTimeMs;
     ReflectorDistances = ALSResult.ReflectorDistances;
     ReflectorTimesMs = ALSResult.ReflectorTimesMs;
+    // The values are the damaged ones: the copy is no result either.
+    Damaged = ALSResult.Damaged;
+    DamageReason = ALSResult.DamageReason;
 }
 
 void TLSResult::RecalcFinalTimeMs()
@@ -102,6 +109,7 @@ void TLSResult::LoadFromFile(const QString &AFileName)
 {
     Reset();
     LoadFromDocument(TIniDocument::LoadFromFile(AFileName), AFileName);
+    FileName = QFileInfo(AFileName).fileName();
 }
 
 void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileName)
@@ -131,12 +139,32 @@ void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileN
         ReflectorCount = count;
 
         const int n = SegmentCount();
+        QStringList damage;
+        const auto readSegment = [&](const QString &ASection, const QString &AKey, double AMax, double &AField,
+                                     const QString &AWhat) {
+            if (!ADoc.HasKey(ASection, AKey)) {
+                damage.append(QCoreApplication::translate("LSResult", "нет значения %1 (%2)").arg(AKey, AWhat));
+                return;
+            }
+            AField = TValueText::ReadNumber(ADoc.ReadString(ASection, AKey));
+            if (!(AField > 0.0 && AField <= AMax)) {
+                damage.append(QCoreApplication::translate("LSResult", "%1 = %2 вне допустимого (%3)")
+                                  .arg(AKey, ADoc.ReadString(ASection, AKey), AWhat));
+            }
+        };
+        const QString distanceLimits =
+            QCoreApplication::translate("LSResult", "длина отрезка больше 0 и не больше %1 м").arg(MaxSegmentLengthM);
+        const QString timeLimits = QCoreApplication::translate("LSResult", "время отрезка больше 0 и не больше %1 с")
+                                       .arg(MaxSegmentTimeMs / 1000.0);
         for (int i = 0; i < n; ++i)
-            if (ADoc.HasKey(kDistances, DistanceKey(i)))
-                ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kDistances, DistanceKey(i)));
+            readSegment(kDistances, DistanceKey(i), MaxSegmentLengthM, ReflectorDistances[i], distanceLimits);
         for (int i = 0; i < n; ++i)
-            if (ADoc.HasKey(kTimes, TimeKey(i)))
-                ReflectorTimesMs[i] = TValueText::ReadNumber(ADoc.ReadString(kTimes, TimeKey(i)));
+            readSegment(kTimes, TimeKey(i), MaxSegmentTimeMs, ReflectorTimesMs[i], timeLimits);
+        if (!damage.isEmpty()) {
+            Damaged = true;
+            DamageReason = QCoreApplication::translate("LSResult", "Файл измерения повреждён: %1")
+                               .arg(damage.join(QStringLiteral("; ")));
+        }
     } catch (const EConvertError &e) {
         throw EConvertError(QStringLiteral("Ошибка в файле измерения \"%1\": %2").arg(shown, e.Message()));
     }

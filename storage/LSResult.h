@@ -17,6 +17,13 @@ class TLSResult
 public:
     static constexpr int MaxSegments = 101;
     static constexpr int MaxReflectors = MaxSegments + 1;
+    // What a run of the device can hold: a segment lies between two
+    // reflectors of one track (more than 0, at most 1 km), and no segment
+    // lasts longer than the longest run the settings window allows
+    // (6000 s). A file with values outside these, or without a value its
+    // reflector count needs, loads as damaged.
+    static constexpr double MaxSegmentLengthM = 1000.0;
+    static constexpr double MaxSegmentTimeMs = 6000.0 * 1000.0;
 
     TLSResult();
     ~TLSResult();
@@ -24,8 +31,9 @@ public:
     TLSResult &operator=(const TLSResult &) = delete;
 
     void Reset();
-    // Copies count, name, colour, final time and all segment lengths and
-    // times; not Active, the cumulative times or the chart line.
+    // Copies count, name, colour, final time, all segment lengths and
+    // times and the damage; not Active, the cumulative times, the chart
+    // line or the file name.
     void AssignFrom(const TLSResult &ALSResult);
     void RecalcFinalTimeMs();
     // Raises EFileError when the file cannot be written; the old file then
@@ -33,6 +41,9 @@ public:
     void SaveToFile(const QString &AFileName) const;
     // Raises EConvertError for an unreadable number or colour and EFileError
     // for a reflector count the record cannot hold; both name the file.
+    // A missing segment value, or one outside the limits above, does not
+    // raise: the record loads as Damaged, with the reason. FileName is the
+    // name of the file read, without folder.
     void LoadFromFile(const QString &AFileName);
     // The same two steps on a document in memory: SaveToDocument writes the
     // record's keys into ADoc, keeping every other key; LoadFromDocument
@@ -52,4 +63,13 @@ public:
     std::unique_ptr<IChartSeries> ChartSer;
     bool Active = true;
     TAlphaColor Color = 0;
+    // The file of the record lacks a value or holds an impossible one: the
+    // run is no result (drawn nowhere, left out of bests, averages and
+    // summaries) and the program never writes it again; DamageReason says
+    // why, for the user.
+    bool Damaged = false;
+    QString DamageReason;
+    // The name of the file the record was loaded from, as it is on disk
+    // (its extension may be ".STRC"); empty for a record not loaded.
+    QString FileName;
 };

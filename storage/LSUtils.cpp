@@ -2,11 +2,16 @@
 
 #include "base/AppError.h"
 #include "base/Rounding.h"
+#include "storage/AtomicFile.h"
 #include "storage/IniDocument.h"
+#include "storage/SmallFile.h"
 #include "storage/ValueText.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -105,9 +110,44 @@ void TLSSettings::Save() const
     SaveToFile(IniFileName);
 }
 
+bool TLSSettings::IsUtf8Text(const QByteArray &AData)
+{
+    if (AData.startsWith("\xFF\xFE") || AData.startsWith("\xFE\xFF") || AData.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    // The decoder works when its result becomes a string.
+    const QString text = decoder.decode(AData);
+    (void)text;
+    return !decoder.hasError();
+}
+
+void TLSSettings::RememberFileState(const QString &AFileName, const std::optional<QByteArray> &ABytes) const
+{
+    FStateFile = AFileName;
+    FStateBytes = ABytes;
+    FStateKeys = TIniDocument();
+    SaveToDocument(FStateKeys);
+}
+
 void TLSSettings::LoadFromFile(const QString &AfileName)
 {
-    LoadFromDocument(TIniDocument::LoadFromFile(AfileName), AfileName);
+    const std::optional<QByteArray> bytes = ReadSmallFile(AfileName);
+    if (bytes && !IsUtf8Text(*bytes)) {
+        RememberFileState(AfileName, bytes);
+        throw EConvertError(
+            QCoreApplication::translate("LSSettings",
+                                        "Файл настроек \"%1\" записан не в кодировке UTF-8 (другая кодировка или "
+                                        "повреждённые данные) и не прочитан: действуют прежние настройки. При "
+                                        "следующем сохранении настроек он будет сохранён как \"%2\".")
+                .arg(QDir::toNativeSeparators(AfileName), QDir::toNativeSeparators(AfileName + QStringLiteral(".bad"))));
+    }
+    try {
+        LoadFromDocument(bytes ? TIniDocument::FromUtf8(*bytes) : TIniDocument(), AfileName);
+    } catch (const EAppError &) {
+        RememberFileState(AfileName, bytes);
+        throw;
+    }
+    RememberFileState(AfileName, bytes);
 }
 
 void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &AfileName)
@@ -161,6 +201,29 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
         Fix01 = true;
     }
 
+    // Values the settings window cannot show or give would reach the
+    // device or the run control unchecked.
+    const auto clamp = [&errors](const char *AKey, int &AField, int AMin, int AMax) {
+        if (AField >= AMin && AField <= AMax)
+            return;
+        const int kept = std::clamp(AField, AMin, AMax);
+        errors.append(QCoreApplication::translate("LSSettings", "ключ %1: значение %2 вне пределов %3…%4, взято %5")
+                          .arg(QLatin1String(AKey))
+                          .arg(AField)
+                          .arg(AMin)
+                          .arg(AMax)
+                          .arg(kept));
+        AField = kept;
+    };
+    clamp("IpPort", IpPort, MinIpPort, MaxIpPort);
+    clamp("MaxWaitTimeMs", MaxWaitTimeMs, 0, MaxWaitTimeLimitMs);
+    clamp("MinSamplesPerReflector", MinSamplesPerReflector, 0, MaxMinSamplesPerReflector);
+    clamp("MinSamplesPerReflectorGap", MinSamplesPerReflectorGap, 0, MaxMinSamplesPerReflectorGap);
+    clamp("MinSensorValue", MinSensorValue, 0, MaxSensorLimit);
+    clamp("MaxSensorValue", MaxSensorValue, 0, MaxSensorLimit);
+    clamp("MinFluxValue", MinFluxValue, 0, MaxMinFluxValue);
+    clamp("MaxFluxValue", MaxFluxValue, 0, MaxMaxFluxValue);
+
     if (!errors.isEmpty())
         throw EConvertError(QStringLiteral("Ошибка в файле настроек \"%1\", %2")
                                 .arg(QDir::toNativeSeparators(AfileName), errors.join(QStringLiteral("; "))));
@@ -172,10 +235,43 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
     if (!QDir().mkpath(folder))
         throw EFileError(QStringLiteral("Не удалось создать папку с настройками"));
 
-    // Keys the program does not write stay in the file.
-    TIniDocument doc = TIniDocument::LoadFromFile(AfileName);
-    SaveToDocument(doc);
-    doc.SaveToFile(AfileName);
+    const std::optional<QByteArray> bytes = ReadSmallFile(AfileName);
+    const bool changedOnDisk = FStateFile == AfileName && bytes != FStateBytes;
+    TIniDocument doc;
+    if (bytes && !IsUtf8Text(*bytes)) {
+        // Read as UTF-8 its keys would be lost and its text turn into NUL
+        // bytes; the user may still want it, under another name.
+        const QString aside = AfileName + QStringLiteral(".bad");
+        QFile::remove(aside);
+        QFile file(AfileName);
+        if (!file.rename(aside))
+            throw EFileError(QCoreApplication::translate("LSSettings", "Не удалось переименовать файл \"%1\" в \"%2\": %3")
+                                 .arg(QDir::toNativeSeparators(AfileName), QDir::toNativeSeparators(aside),
+                                      file.errorString()));
+    } else if (bytes) {
+        // Keys the program does not write stay in the file.
+        doc = TIniDocument::FromUtf8(*bytes);
+    }
+    if (changedOnDisk && bytes && IsUtf8Text(*bytes)) {
+        // Another window saved meanwhile: its values stay, but for the keys
+        // this record changed since it last read or wrote the file.
+        TIniDocument ours;
+        SaveToDocument(ours);
+        for (const QString &section : ours.SectionNames()) {
+            for (const QString &key : ours.KeyNames(section)) {
+                const QString value = ours.ReadString(section, key);
+                const bool unchanged = FStateKeys.HasKey(section, key) && FStateKeys.ReadString(section, key) == value;
+                if (unchanged && doc.HasKey(section, key))
+                    continue;
+                doc.WriteString(section, key, value);
+            }
+        }
+    } else {
+        SaveToDocument(doc);
+    }
+    const QByteArray written = doc.ToUtf8();
+    WriteFileAtomically(AfileName, written);
+    RememberFileState(AfileName, written);
 }
 
 void TLSSettings::SaveToDocument(TIniDocument &ADoc) const

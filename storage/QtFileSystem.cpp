@@ -28,6 +28,10 @@ QString CopyContent(const QString &AFrom, const QString &ATo)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &e : entries) {
         const QString target = ATo + QLatin1Char('/') + e.fileName();
+        // Pipes, devices and sockets (or links to them) are left out:
+        // reading one would wait for a writer or run for ever.
+        if (e.exists() && !e.isDir() && !e.isFile())
+            continue;
         if (e.isDir()) {
             // A link to a folder could lead back into the tree; it is left out.
             if (e.isSymLink())
@@ -92,6 +96,13 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
     if (!info.exists() && !info.isSymLink())
         return;
     const QString message = QStringLiteral("Не удалось удалить папку %1").arg(Shown(APath));
+    // A link to a folder goes as a link; the files of its target stay.
+    if (info.isSymLink()) {
+        QFile link(APath);
+        if (!link.remove())
+            Fail(message, link.errorString());
+        return;
+    }
     if (!info.isDir())
         Fail(message, QStringLiteral("это не папка"));
     if (!QDir(APath).removeRecursively())

@@ -1,20 +1,31 @@
 #include "storage/SessionStore.h"
 
 #include "base/AppError.h"
+#include "storage/AtomicFile.h"
 #include "storage/IFileSystem.h"
 #include "storage/LSResult.h"
 #include "storage/SessionConditions.h"
+#include "storage/SmallFile.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
 
 const QString kExtension = QStringLiteral(".strc");
+const QString kTemporaryFolderPrefix = QStringLiteral(".~quorvel-");
+
+QString Tr(const char *AText)
+{
+    return QCoreApplication::translate("SessionStore", AText);
+}
 
 } // namespace
 
@@ -54,7 +65,29 @@ bool TSessionStore::SessionExists(const QString &AName) const
 QStringList TSessionStore::ListSessions() const
 {
     // Hidden folders count: a session name may begin with a point.
-    return QDir(FDataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = QDir(FDataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    names.removeIf([](const QString &AName) { return IsTemporarySessionFolder(AName); });
+    return names;
+}
+
+bool TSessionStore::IsTemporarySessionFolder(const QString &AName)
+{
+    static const QRegularExpression kPattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kTemporaryFolderPrefix) + QStringLiteral("[A-Za-z0-9]{6}")));
+    return kPattern.match(AName).hasMatch();
+}
+
+QString TSessionStore::NewTemporaryFolder() const
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (;;) {
+        QString name = kTemporaryFolderPrefix;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof(kChars) - 1))]);
+        const QString path = SessionFolder(name);
+        if (!QFileInfo::exists(path) && !IsSymbolicLink(path))
+            return path;
+    }
 }
 
 QStringList TSessionStore::ListResultFiles(const QString &ASession) const
@@ -91,6 +124,7 @@ TSessionLoad TSessionStore::LoadSession(const QString &ASession, const TNewResul
             continue;
         }
         r->Descr = SessionNames::DescrFromFileName(fileName);
+        r->FileName = fileName;
         load.Results.push_back(std::move(r));
     }
     return load;
@@ -122,7 +156,18 @@ void TSessionStore::RenameSession(const QString &AOld, const QString &ANew)
 
 void TSessionStore::CopySession(const QString &AOld, const QString &ANew)
 {
-    FFileSystem.CopyFolder(SessionFolder(AOld), SessionFolder(ANew));
+    const QString temp = NewTemporaryFolder();
+    try {
+        FFileSystem.CopyFolder(SessionFolder(AOld), temp);
+        FFileSystem.MoveFolder(temp, SessionFolder(ANew));
+    } catch (const EAppError &) {
+        try {
+            FFileSystem.DeleteFolder(temp);
+        } catch (const EAppError &) {
+            // RemoveStaleTemporaries takes it at the next start.
+        }
+        throw;
+    }
 }
 
 void TSessionStore::DeleteSession(const QString &AName)
@@ -130,7 +175,56 @@ void TSessionStore::DeleteSession(const QString &AName)
     // The empty name would name the sessions folder itself.
     if (AName.isEmpty())
         return;
-    FFileSystem.DeleteFolder(SessionFolder(AName));
+    const QString folder = SessionFolder(AName);
+    // A link is removed as a link: the folder it leads to is not ours.
+    if (IsSymbolicLink(folder)) {
+        FFileSystem.DeleteFile(folder);
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        FFileSystem.DeleteFolder(folder);
+        return;
+    }
+    const QString temp = NewTemporaryFolder();
+    FFileSystem.MoveFolder(folder, temp);
+    try {
+        FFileSystem.DeleteFolder(temp);
+    } catch (const EAppError &) {
+        // What could not be deleted stays under the session's name.
+        try {
+            FFileSystem.MoveFolder(temp, folder);
+        } catch (const EAppError &) {
+        }
+        throw;
+    }
+}
+
+int TSessionStore::RemoveStaleTemporaries() noexcept
+{
+    int removed = 0;
+    try {
+        removed += ::RemoveStaleTemporaries(FDataPath);
+        const QStringList names =
+            QDir(FDataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QString &name : names) {
+            const QString path = SessionFolder(name);
+            // A link leads out of the sessions folder: nothing there is ours.
+            if (IsSymbolicLink(path))
+                continue;
+            if (IsTemporarySessionFolder(name)) {
+                try {
+                    FFileSystem.DeleteFolder(path);
+                    ++removed;
+                } catch (const EAppError &) {
+                }
+                continue;
+            }
+            removed += ::RemoveStaleTemporaries(path);
+        }
+    } catch (...) {
+        // A start-up clean-up that fails leaves only files no one reads.
+    }
+    return removed;
 }
 
 bool TSessionStore::ResultFileExists(const QString &ASession, const QString &ADescr) const
@@ -155,25 +249,61 @@ TNameCheck TSessionStore::CheckNewResultName(const TResultList &AList, const QSt
     return ResultFileExists(ASession, ADescr) ? TNameCheck::ncTaken : TNameCheck::ncFree;
 }
 
-void TSessionStore::SaveResult(const QString &ASession, const TLSResult &R) const
+QString TSessionStore::ResultFileOf(const QString &ASession, const TLSResult &R) const
 {
-    R.SaveToFile(ResultFile(ASession, R.Descr));
+    if (!R.FileName.isEmpty() && SessionNames::DescrFromFileName(R.FileName) == R.Descr)
+        return SessionFolder(ASession) + QLatin1Char('/') + R.FileName;
+    return ResultFile(ASession, R.Descr);
 }
 
-bool TSessionStore::DeleteResultFile(const QString &ASession, const QString &ADescr) noexcept
+void TSessionStore::RequireWritable(const QString &ASession, const TLSResult &R) const
 {
-    try {
-        FFileSystem.DeleteFile(ResultFile(ASession, ADescr));
-        return true;
-    } catch (...) {
-        return false;
-    }
+    if (R.Damaged)
+        throw EFileError(Tr("Измерение \"%1\" повреждено, программа его не перезаписывает. %2")
+                             .arg(R.Descr, R.DamageReason));
+    // Writing the file would make the folder again, and with it a session
+    // that was deleted or renamed meanwhile.
+    if (!SessionExists(ASession))
+        throw EFileError(Tr("Сессии \"%1\" больше нет: её папку %2 удалили или переименовали. "
+                            "Измерение \"%3\" не сохранено.")
+                             .arg(ASession, QDir::toNativeSeparators(SessionFolder(ASession)), R.Descr));
+}
+
+void TSessionStore::SaveResult(const QString &ASession, const TLSResult &R) const
+{
+    RequireWritable(ASession, R);
+    R.SaveToFile(ResultFileOf(ASession, R));
+}
+
+void TSessionStore::DeleteResultFile(const QString &ASession, const QString &ADescr)
+{
+    FFileSystem.DeleteFile(ResultFile(ASession, ADescr));
+}
+
+void TSessionStore::DeleteResult(const QString &ASession, const TLSResult &R)
+{
+    FFileSystem.DeleteFile(ResultFileOf(ASession, R));
 }
 
 void TSessionStore::ReplaceResult(const QString &ASession, const QString &AOldDescr, const TLSResult &ANew)
 {
-    const QString oldFile = ResultFile(ASession, AOldDescr);
-    const QString newFile = ResultFile(ASession, ANew.Descr);
+    ReplaceFile(ASession, ResultFile(ASession, AOldDescr), ANew);
+}
+
+void TSessionStore::ReplaceResult(const QString &ASession, const TLSResult &AOld, const TLSResult &ANew)
+{
+    RequireWritable(ASession, AOld);
+    ReplaceFile(ASession, ResultFileOf(ASession, AOld), ANew);
+}
+
+void TSessionStore::ReplaceFile(const QString &ASession, const QString &AOldFile, const TLSResult &ANew)
+{
+    RequireWritable(ASession, ANew);
+    const QString &oldFile = AOldFile;
+    // The same name stays in the file that holds it ("X.STRC" included).
+    const QString newFile = SessionNames::DescrFromFileName(QFileInfo(oldFile).fileName()) == ANew.Descr
+                                ? oldFile
+                                : ResultFile(ASession, ANew.Descr);
     if (oldFile == newFile) {
         ANew.SaveToFile(newFile);
         return;
@@ -185,5 +315,10 @@ void TSessionStore::ReplaceResult(const QString &ASession, const QString &AOldDe
         return;
     }
     ANew.SaveToFile(newFile);
-    DeleteResultFile(ASession, AOldDescr);
+    try {
+        FFileSystem.DeleteFile(oldFile);
+    } catch (const EAppError &) {
+        // The new file is written; the old one left behind loads as a
+        // second run, which the user can delete.
+    }
 }

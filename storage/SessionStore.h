@@ -45,14 +45,21 @@ public:
     bool SessionExists(const QString &AName) const;
     // The names of the folders directly inside DataPath, whole, in the
     // order the listing gives (unsorted); empty when the listing fails.
+    // The store's own temporary folders (IsTemporarySessionFolder) are no
+    // sessions and are left out.
     QStringList ListSessions() const;
+    // The hidden folder names the store works in while it copies or
+    // deletes a session: ".~quorvel-" followed by six letters or digits.
+    static bool IsTemporarySessionFolder(const QString &AName);
     // Full paths of the "*.strc" files directly inside the session folder
     // (".strc" alone counts), sorted ascending without regard to case under
     // the default locale; empty when the listing fails.
     QStringList ListResultFiles(const QString &ASession) const;
     // Reads every file of ListResultFiles into a record from ANewResult;
-    // Descr is the file name before its last ".", whatever the file says.
-    // A file that cannot be read is skipped and reported; the rest load.
+    // Descr is the file name before its last ".", whatever the file says,
+    // and FileName the file's name as it is. A file that cannot be read
+    // (also a pipe, a device or a file over 1 MiB) is skipped and reported;
+    // the rest load. A damaged file loads as a Damaged record.
     TSessionLoad LoadSession(const QString &ASession, const TNewResultFunc &ANewResult) const;
 
     // Invalid by the name rule, else taken when the folder exists. The empty
@@ -62,8 +69,23 @@ public:
     void CreateSession(const QString &AName);
     // These three raise the file system's EFileError.
     void RenameSession(const QString &AOld, const QString &ANew);
+    // The copy is made in a hidden temporary folder of DataPath, which takes
+    // the name ANew only when it is complete: a copy cut off by a crash is
+    // never listed as a session.
     void CopySession(const QString &AOld, const QString &ANew);
+    // The folder is first renamed to a hidden temporary name and then
+    // deleted, so a deletion cut off by a crash leaves no half session
+    // listed; when the deletion fails the folder gets its name back. A
+    // session folder that is a symbolic link loses the link only, never the
+    // files of its target.
     void DeleteSession(const QString &AName);
+
+    // Deletes what crashed saves, exports and session copies left behind:
+    // files of the program's temporary names (IsStaleTemporaryName) directly
+    // inside DataPath and inside each session folder that is no link, and
+    // the store's temporary folders. Nothing else is touched. Called once at
+    // start; answers how many files and folders were removed. Never raises.
+    int RemoveStaleTemporaries() noexcept;
 
     // A file of that name exists in the session folder (also one that could
     // not be loaded, or one that differs only in a letter case the file
@@ -76,19 +98,43 @@ public:
     // rule; else taken when the session folder holds a file of that name.
     TNameCheck CheckNewResultName(const TResultList &AList, const QString &ASession, const QString &ADescr) const;
 
-    // Writes R into ResultFile(ASession, R.Descr); raises the record's
-    // EFileError.
+    // The file of the record: the one it was loaded from (FileName, which
+    // may end in ".STRC") while its Descr is still that file's name, else
+    // ResultFile(ASession, R.Descr).
+    QString ResultFileOf(const QString &ASession, const TLSResult &R) const;
+
+    // Writes R into ResultFileOf(ASession, R); raises the record's
+    // EFileError. Refused with EFileError, writing nothing, when R is
+    // Damaged (the program never rewrites a damaged file) and when the
+    // session folder no longer exists (it is not made again: the session
+    // was deleted or renamed meanwhile).
     void SaveResult(const QString &ASession, const TLSResult &R) const;
-    // Deletes the measurement's file; false when that failed.
-    bool DeleteResultFile(const QString &ASession, const QString &ADescr) noexcept;
+    // Deletes the measurement's file ResultFile(ASession, ADescr); a file
+    // that is gone already is fine. Raises EFileError "Не удалось удалить
+    // файл <path>: <reason>" when the file stays (a read-only session).
+    void DeleteResultFile(const QString &ASession, const QString &ADescr);
+    // The same for a loaded record: deletes the file it was loaded from
+    // (ResultFileOf), so a "X.STRC" file is deleted under its real name.
+    void DeleteResult(const QString &ASession, const TLSResult &R);
     // Stores ANew, which replaces the measurement AOldDescr: the new file is
     // written first and the old one removed only after that succeeded, so a
     // failed write keeps the old file. When the file system takes both names
     // for one file (a change of letter case only), that file is rewritten
     // and renamed instead of deleted.
+    // Refused like SaveResult when the session folder is gone or ANew is
+    // Damaged.
     void ReplaceResult(const QString &ASession, const QString &AOldDescr, const TLSResult &ANew);
+    // The same with the old record: its real file (ResultFileOf) is the one
+    // replaced, so a "X.STRC" file is edited in place while the name stays
+    // and deleted under its real name when the name changes. A Damaged
+    // AOld is refused: its file is never rewritten.
+    void ReplaceResult(const QString &ASession, const TLSResult &AOld, const TLSResult &ANew);
 
 private:
+    void RequireWritable(const QString &ASession, const TLSResult &R) const;
+    void ReplaceFile(const QString &ASession, const QString &AOldFile, const TLSResult &ANew);
+    QString NewTemporaryFolder() const;
+
     QString FDataPath;
     IFileSystem &FFileSystem;
 };

@@ -47,6 +47,11 @@ bool TChartDrawing::DrawResult(const TLSResult &AResult, bool ASpline, const TCh
         line.Points.emplace_back(0.0, 0.0);
     FAxes.Bottom.AutoMinimum = false;
     FAxes.Bottom.Minimum = 0.0;
+    // A damaged run is drawn nowhere: its values would stretch the axes.
+    if (AResult.Damaged) {
+        line.Points.clear();
+        return false;
+    }
 
     const bool ok = ASpline ? SmoothedPoints(AResult, AModes, line.Points)
                             : SegmentPoints(AResult, AModes, AStats, line.Points);

@@ -47,7 +47,8 @@ public:
     // segment values; the relative-time views subtract the session's bests
     // AStats. ASeriesNumber is the number of measurement lines on the
     // chart, the title of an unnamed measurement. False when the
-    // measurement cannot be drawn in this view: its line is then empty,
+    // measurement cannot be drawn in this view, or is damaged: its line is
+    // then empty,
     // and the axes keep what the previous measurement left (the bottom axis
     // starting at 0) and there are no reflector lines.
     bool DrawResult(const TLSResult &AResult, bool ASpline, const TChartModes &AModes,

@@ -134,6 +134,12 @@ public:
         }
         // Blocks of columns that fit across the page, the fixed ones in each.
         const qsizetype fixed = std::min<qsizetype>(ATable.Fixed, columns);
+        // No column is wider than the fixed ones and one more can share the
+        // page: a long run name is cut short (Row elides it) instead of
+        // pushing the other columns off the page.
+        const double widest = FPage.width() / double(fixed + 1);
+        for (double &w : widths)
+            w = std::min(w, widest);
         double fixedWidth = 0.0;
         for (qsizetype c = 0; c < fixed; ++c)
             fixedWidth += widths[c];
@@ -193,9 +199,11 @@ private:
             FPainter.setBrush(Qt::NoBrush);
             FPainter.drawRect(cell);
             FPainter.setPen(Qt::black);
-            FPainter.setFont(t.Bold ? ABold : ANormal);
-            FPainter.drawText(cell.adjusted(APad, 0, -APad, 0),
-                              Qt::AlignVCenter | (t.Right ? Qt::AlignRight : Qt::AlignLeft), t.Text);
+            const QFont &font = t.Bold ? ABold : ANormal;
+            FPainter.setFont(font);
+            const QRectF textArea = cell.adjusted(APad, 0, -APad, 0);
+            const QString shown = QFontMetricsF(font, &FWriter).elidedText(t.Text, Qt::ElideRight, textArea.width());
+            FPainter.drawText(textArea, Qt::AlignVCenter | (t.Right ? Qt::AlignRight : Qt::AlignLeft), shown);
             x += AWidths[c];
         }
         FY += AHeight;

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void bests_data();
     void bests();
     void hiddenRunsCount();
+    void damagedRunsLeftOut();
     void timesSummedFromSegments();
     void shownRunsOnly_data();
     void shownRunsOnly();
@@ -96,6 +97,16 @@ void TestReflectorStat::hiddenRunsCount()
     auto list = List({{1000, 1500}, {900, 1600}});
     list[1]->Active = false;
     QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), {0.9, 1.5}, {0.9, 2.5}), QString());
+}
+
+// A damaged run (a file cut after its first time, which reads as 0 for
+// the missing one, and a longer layout) sets neither a best nor the count
+// of entries.
+void TestReflectorStat::damagedRunsLeftOut()
+{
+    auto list = List({{1000, 1500}, {900, 0, 700}});
+    list[1]->Damaged = true;
+    QCOMPARE(CheckReflectorStat(CalcReflectorStat(list), {1.0, 1.5}, {1.0, 2.5}), QString());
 }
 
 // A run just finished carries its segment times but not yet the times at

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void layoutMismatch();
     void outOfRange();
     void noSources();
+    void damagedSourcesLeftOut();
     void freeName_data();
     void freeName();
 };
@@ -144,6 +145,32 @@ void TestResultAverage::outOfRange()
     sources.push_back(Run(QStringLiteral("A"), {5}, {1.5e308}));
     sources.push_back(Run(QStringLiteral("B"), {5}, {1.5e308}));
     QVERIFY_THROWS_EXCEPTION(EAppError, TResultAverage::Average(Pointers(sources)));
+}
+
+// The mean of the sound runs only: (1000 + 3000) / 2 and (2000 + 4000) / 2;
+// a damaged run (with its missing time read as 0) takes no part, and a
+// choice of damaged runs only gives no average.
+void TestResultAverage::damagedSourcesLeftOut()
+{
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    sources.push_back(Run(QStringLiteral("Битый"), {5, 7.5}, {1500, 0}));
+    sources.push_back(Run(QStringLiteral("A"), {5, 7.5}, {1000, 2000}));
+    sources.push_back(Run(QStringLiteral("B"), {5, 7.5}, {3000, 4000}));
+    sources[0]->Damaged = true;
+    const auto avg = TResultAverage::Average(Pointers(sources));
+    QVERIFY(avg);
+    QVERIFY(!avg->Damaged);
+    QCOMPARE(avg->Descr, QStringLiteral("A"));
+    QCOMPARE(avg->ReflectorTimesMs[0], 2000.0);
+    QCOMPARE(avg->ReflectorTimesMs[1], 3000.0);
+    QCOMPARE(avg->FinalTimeMs, 5000.0);
+    sources.erase(sources.begin() + 1, sources.end());
+    try {
+        TResultAverage::Average(Pointers(sources));
+        QFAIL("no error");
+    } catch (const EAppError &e) {
+        QCOMPARE(e.Message(), TResultAverage::OnlyDamagedMessage);
+    }
 }
 
 void TestResultAverage::noSources()

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void statistics();
     void segments();
     void nothingCounts();
+    void damagedRunsLeftOut();
 };
 
 void TestSkiSummary::groupName_data()
@@ -274,6 +275,22 @@ void TestSkiSummary::nothingCounts()
     QCOMPARE(s.SegmentCount, 0);
     QCOMPARE(s.RunCount, 0);
     QVERIFY(CalcSkiSummary(TResultList()).Groups.empty());
+}
+
+// A damaged run (a cut file read as 2.11 s) neither counts nor becomes the
+// best: A_ keeps its one sound run of 10 s.
+void TestSkiSummary::damagedRunsLeftOut()
+{
+    const TResultList list = Results({Run("A_1", 10000), Run("A_2", 2110), Run("B_1", 900)});
+    list[1]->Damaged = true;
+    list[2]->Damaged = true;
+    QVERIFY(!SkiSummary::Counts(*list[1]));
+    const TSkiSummary s = CalcSkiSummary(list);
+    QCOMPARE(int(s.Groups.size()), 1);
+    QCOMPARE(s.Groups[0].Name, QStringLiteral("A_"));
+    QCOMPARE(s.Groups[0].Count, 1);
+    QCOMPARE(s.Groups[0].Best, 10.0);
+    QCOMPARE(s.RunCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSkiSummary)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void clearForgetsPendingText();
     void overlongTextIsDropped();
     void overlongTextEndTagCutBetweenNotifications();
+    void clearEndsDiscarding();
     void pendingTextStaysBounded();
 };
 
@@ -123,6 +124,20 @@ void TestPacketJoiner::overlongTextEndTagCutBetweenNotifications()
     QVERIFY(rig.joiner.Discarding());
     rig.Receive({"yyy\r", "\n300,1,2\r\n"});
     QCOMPARE(rig.delivered, QStringList{"300,1,2"});
+}
+
+void TestPacketJoiner::clearEndsDiscarding()
+{
+    TRig rig;
+    rig.joiner.AppendReceivedText(QByteArray(TPacketJoiner::MaxPendingChars + 10, 'x'));
+    QVERIFY(rig.joiner.Discarding());
+    // A run start or a reconnection resets the joiner: the first line after
+    // it is a reflector line of the new run and must not be dropped as the
+    // rest of the overlong text.
+    rig.joiner.ClearCurrentPacket();
+    QVERIFY(!rig.joiner.Discarding());
+    rig.Receive({"100,1,2\r\n", "200,1,2\r\n"});
+    QCOMPARE(rig.delivered, (QStringList{"100,1,2", "200,1,2"}));
 }
 
 void TestPacketJoiner::pendingTextStaysBounded()

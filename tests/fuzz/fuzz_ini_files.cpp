@@ -17,6 +17,11 @@
 //    bytes.
 // 5. A reader that refuses the bytes does so with the program's own error,
 //    whose message names the file.
+// 6. Size: an input that begins with the byte 0xFF is grown before it is
+//    read: the rest is repeated until the text reaches (second byte + 1)
+//    times 4 KiB, up to 1 MiB, the largest file the program reads. The
+//    document stays stable at every size, and the run's time limit catches
+//    a reader that is not linear in the length of the text.
 // Half of the inputs (by the parity of their size) are read under a locale
 // whose decimal separator is a comma.
 
@@ -26,11 +31,13 @@
 #include "storage/IniDocument.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
+#include "storage/SmallFile.h"
 #include "storage/ValueText.h"
 
 #include <QByteArray>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -138,7 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         QLocale::setDefault(current ? comma : point);
     }
 
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(AData), qsizetype(ASize));
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(AData), qsizetype(ASize));
+    if (ASize > 2 && AData[0] == 0xFF) {
+        const QByteArray unit = data.mid(2);
+        const qsizetype target = std::min<qsizetype>((qsizetype(AData[1]) + 1) * 4096, MaxSmallFileSize);
+        QByteArray grown;
+        grown.reserve(target + unit.size());
+        while (grown.size() < target)
+            grown += unit;
+        data = grown;
+    }
     const TIniDocument doc = TIniDocument::FromUtf8(data);
 
     // Both readers on the same bytes; each saves what it read into the

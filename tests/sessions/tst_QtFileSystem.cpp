@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void WriteAll(const QString &AName, const QByteArray &AData)
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void copyFailureLeavesNoHalfCopy();
+    void copySkipsWhatIsNoFile();
+    void deleteFolderLink();
 
 private:
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -238,4 +242,28 @@ void TestQtFileSystem::copyFailureLeavesNoHalfCopy()
 }
 
 QTEST_GUILESS_MAIN(TestQtFileSystem)
+// A pipe and a link to an endless device are not copied: reading them would
+// wait for a writer or run for ever.
+void TestQtFileSystem::copySkipsWhatIsNoFile()
+{
+    WriteAll(Path(QStringLiteral("S/x.strc")), "x");
+    QCOMPARE(mkfifo(QFile::encodeName(Path(QStringLiteral("S/pipe.strc"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("S/zero.strc"))));
+    FFs.CopyFolder(Path(QStringLiteral("S")), Path(QStringLiteral("S_")));
+    QCOMPARE(Tree(Path(QStringLiteral("S_"))), QStringList{QStringLiteral("x.strc")});
+}
+
+// A folder that is a link: the link goes, the files of its target stay.
+void TestQtFileSystem::deleteFolderLink()
+{
+    WriteAll(Path(QStringLiteral("T/z.strc")), "z");
+    WriteAll(Path(QStringLiteral("T/sub/y.txt")), "y");
+    QVERIFY(QFile::link(Path(QStringLiteral("T")), Path(QStringLiteral("L"))));
+    FFs.DeleteFolder(Path(QStringLiteral("L")));
+    QVERIFY(!QFileInfo(Path(QStringLiteral("L"))).isSymLink());
+    QVERIFY(!QFileInfo::exists(Path(QStringLiteral("L"))));
+    QCOMPARE(Tree(Path(QStringLiteral("T"))),
+             (QStringList{QStringLiteral("sub"), QStringLiteral("sub/y.txt"), QStringLiteral("z.strc")}));
+}
+
 #include "tst_QtFileSystem.moc"

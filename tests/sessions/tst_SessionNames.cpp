@@ -14,6 +14,7 @@ private Q_SLOTS:
     void validName();
     void asciiCase_data();
     void asciiCase();
+    void asciiLower();
     void resultName_data();
     void resultName();
     void defaultSessionName();
@@ -67,6 +68,14 @@ void TestSessionNames::asciiCase_data()
     QTest::newRow("cyrillic case") << QStringLiteral("ИЗМ_01") << QStringLiteral("Изм_01") << false;
     QTest::newRow("cyrillic equal") << QStringLiteral("Изм_01") << QStringLiteral("Изм_01") << true;
     QTest::newRow("latin with cyrillic") << QStringLiteral("Изм_A") << QStringLiteral("Изм_a") << true;
+    // Both ends of the folded range, and the characters just outside it,
+    // which are no letters and stay as they are.
+    QTest::newRow("Z z") << QStringLiteral("Zebra_Z") << QStringLiteral("zebra_z") << true;
+    QTest::newRow("A a") << QStringLiteral("A") << QStringLiteral("a") << true;
+    QTest::newRow("@ `") << QStringLiteral("@") << QStringLiteral("`") << false;
+    QTest::newRow("[ {") << QStringLiteral("[") << QStringLiteral("{") << false;
+    QTest::newRow("Я я") << QStringLiteral("Я") << QStringLiteral("я") << false;
+    QTest::newRow("Ё ё") << QStringLiteral("Ё") << QStringLiteral("ё") << false;
     QTest::newRow("latin-1 letters") << QStringLiteral("Ä") << QStringLiteral("ä") << false;
     QTest::newRow("different") << QStringLiteral("a1") << QStringLiteral("a2") << false;
     QTest::newRow("prefix") << QStringLiteral("a") << QStringLiteral("ab") << false;
@@ -80,6 +89,11 @@ void TestSessionNames::asciiCase()
     QFETCH(bool, same);
     QCOMPARE(SameIgnoringAsciiCase(a, b), same);
     QCOMPARE(SameIgnoringAsciiCase(b, a), same);
+}
+
+void TestSessionNames::asciiLower()
+{
+    QCOMPARE(AsciiLower(QStringLiteral("AZ@[`{az ЯЁÄ")), QStringLiteral("az@[`{az ЯЁÄ"));
 }
 
 void TestSessionNames::resultName_data()
@@ -129,12 +143,13 @@ void TestSessionNames::descrFromFileName()
 void TestSessionNames::resultExists()
 {
     TResultList list;
-    for (const char *name : {"Test01", "Изм_01"}) {
+    for (const char *name : {"Test01", "Изм_01", "Zone"}) {
         list.push_back(std::make_unique<TLSResult>());
         list.back()->Descr = QString::fromUtf8(name);
     }
     QVERIFY(ResultExists(list, QStringLiteral("test01")));
     QVERIFY(ResultExists(list, QStringLiteral("TEST01")));
+    QVERIFY(ResultExists(list, QStringLiteral("zONE")));
     QVERIFY(ResultExists(list, QStringLiteral("Изм_01")));
     QVERIFY(!ResultExists(list, QStringLiteral("ИЗМ_01")));
     QVERIFY(!ResultExists(list, QStringLiteral("Изм_02")));

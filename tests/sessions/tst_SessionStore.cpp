@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Key(const QString &AFile, const QString &AKey)
@@ -76,6 +78,14 @@ private Q_SLOTS:
     void replaceCaseOnlyOnCaseBlindSystem();
     void replaceEmptyName();
     void replaceFailedWriteKeepsOldFile();
+    void loadSessionSkipsWhatIsNoFile();
+    void damagedRunIsNeverWritten();
+    void upperCaseExtension();
+    void saveIntoMissingSession();
+    void copySessionThroughHiddenFolder();
+    void deleteSessionThroughHiddenFolder();
+    void deleteSessionLink();
+    void removeStaleTemporaries();
 
 private:
     std::unique_ptr<QTemporaryDir> FTemp;
@@ -380,6 +390,7 @@ void TestSessionStore::resultNameCheck()
 void TestSessionStore::saveResult()
 {
     auto r = Record(QStringLiteral("Изм_01"), 0xFF008000u);
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral("Трасса 1.5"))));
     FStore->SaveResult(QStringLiteral("Трасса 1.5"), *r);
     const QString file = Folder(QStringLiteral("Трасса 1.5")) + QStringLiteral("/Изм_01.strc");
     QCOMPARE(Key(file, QStringLiteral("Descr")), QStringLiteral("Изм_01"));
@@ -391,14 +402,14 @@ void TestSessionStore::deleteResultFile()
 {
     const QString s = QStringLiteral("S");
     Save(s, *Record(QStringLiteral("a")));
-    QVERIFY(FStore->DeleteResultFile(s, QStringLiteral("a")));
+    FStore->DeleteResultFile(s, QStringLiteral("a"));
     QVERIFY(FileNames(Folder(s)).isEmpty());
     // Gone already: nothing to do.
-    QVERIFY(FStore->DeleteResultFile(s, QStringLiteral("a")));
-    // A failure is answered, never raised.
+    FStore->DeleteResultFile(s, QStringLiteral("a"));
+    // A failure (a read-only session) is raised: the run must stay listed.
     Save(s, *Record(QStringLiteral("b")));
     FFs->Failing.insert(QStringLiteral("DeleteFile"));
-    QVERIFY(!FStore->DeleteResultFile(s, QStringLiteral("b")));
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->DeleteResultFile(s, QStringLiteral("b")));
     QCOMPARE(FileNames(Folder(s)), QStringList{QStringLiteral("b.strc")});
 }
 
@@ -472,6 +483,172 @@ void TestSessionStore::replaceFailedWriteKeepsOldFile()
     QVERIFY_THROWS_EXCEPTION(EFileError, FStore->ReplaceResult(s, old->Descr, *edited));
     QCOMPARE(ReadAll(FStore->ResultFile(s, old->Descr)), before);
     QVERIFY(FFs->CallsOf(QStringLiteral("DeleteFile")).isEmpty());
+}
+
+// A pipe, an endless device and an oversized file are skipped and
+// reported, without waiting; the other runs load, a ".STRC" one under its
+// real file name.
+void TestSessionStore::loadSessionSkipsWhatIsNoFile()
+{
+    const QString s = QStringLiteral("S");
+    Save(s, *Record(QStringLiteral("d")));
+    QVERIFY(QFile::copy(FStore->ResultFile(s, QStringLiteral("d")), Folder(s) + QStringLiteral("/E.STRC")));
+    QCOMPARE(mkfifo(QFile::encodeName(FStore->ResultFile(s, QStringLiteral("a"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), FStore->ResultFile(s, QStringLiteral("b"))));
+    WriteAll(FStore->ResultFile(s, QStringLiteral("c")), QByteArray(2 * 1024 * 1024, ';'));
+    const TSessionLoad load = FStore->LoadSession(s, [] { return std::make_unique<TLSResult>(); });
+    QCOMPARE(load.SkippedFiles, (QStringList{QStringLiteral("a.strc"), QStringLiteral("b.strc"), QStringLiteral("c.strc")}));
+    QCOMPARE(int(load.Results.size()), 2);
+    QCOMPARE(load.Results[0]->Descr, QStringLiteral("d"));
+    QCOMPARE(load.Results[0]->FileName, QStringLiteral("d.strc"));
+    QCOMPARE(load.Results[1]->Descr, QStringLiteral("E"));
+    QCOMPARE(load.Results[1]->FileName, QStringLiteral("E.STRC"));
+}
+
+void TestSessionStore::damagedRunIsNeverWritten()
+{
+    const QString s = QStringLiteral("S");
+    const QString file = FStore->ResultFile(s, QStringLiteral("Битый"));
+    const QByteArray cut = "[Header]\r\nReflectorCount=3\r\n[ReflectorDistances]\r\nd0=5\r\nd1=5\r\n"
+                           "[ReflectorTimes]\r\nt0=1500\r\n";
+    WriteAll(file, cut);
+    TSessionLoad load = FStore->LoadSession(s, [] { return std::make_unique<TLSResult>(); });
+    QCOMPARE(int(load.Results.size()), 1);
+    TLSResult &damaged = *load.Results[0];
+    QVERIFY(damaged.Damaged);
+    damaged.Color = 0xFF0000FFu;
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->SaveResult(s, damaged));
+    auto edited = Record(QStringLiteral("Новое"));
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->ReplaceResult(s, damaged, *edited));
+    // A copy of its values is no result either.
+    auto copy = Record(QStringLiteral("Копия"));
+    copy->AssignFrom(damaged);
+    copy->Descr = QStringLiteral("Копия");
+    QVERIFY(copy->Damaged);
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->SaveResult(s, *copy));
+    QCOMPARE(FileNames(Folder(s)), QStringList{QStringLiteral("Битый.strc")});
+    QCOMPARE(ReadAll(file), cut);
+    // The user can still delete it.
+    FStore->DeleteResult(s, damaged);
+    QVERIFY(FileNames(Folder(s)).isEmpty());
+}
+
+// A run in a file with an upper-case extension is saved, renamed and
+// deleted under its real file name, never duplicated as "*.strc".
+void TestSessionStore::upperCaseExtension()
+{
+    const QString s = QStringLiteral("S");
+    auto original = Record(QStringLiteral("X"), 0xFFFF0000u);
+    original->SaveToFile(Folder(s) + QStringLiteral("/X.STRC"));
+    original->SaveToFile(Folder(s) + QStringLiteral("/Z.STRC"));
+    TSessionLoad load = FStore->LoadSession(s, [] { return std::make_unique<TLSResult>(); });
+    QCOMPARE(int(load.Results.size()), 2);
+    TLSResult &x = *load.Results[0];
+    TLSResult &z = *load.Results[1];
+
+    x.Color = 0xFF0000FFu;
+    FStore->SaveResult(s, x);
+    QCOMPARE(FileNames(Folder(s)), (QStringList{QStringLiteral("X.STRC"), QStringLiteral("Z.STRC")}));
+    QCOMPARE(Key(Folder(s) + QStringLiteral("/X.STRC"), QStringLiteral("Color")), QStringLiteral("Blue"));
+
+    auto renamed = Record(QStringLiteral("Y"));
+    renamed->AssignFrom(x);
+    renamed->Descr = QStringLiteral("Y");
+    FStore->ReplaceResult(s, x, *renamed);
+    QCOMPARE(FileNames(Folder(s)), (QStringList{QStringLiteral("Y.strc"), QStringLiteral("Z.STRC")}));
+
+    FStore->DeleteResult(s, z);
+    QCOMPARE(FileNames(Folder(s)), QStringList{QStringLiteral("Y.strc")});
+}
+
+// A session deleted or renamed meanwhile (another window, the file
+// manager) is not made again by a save.
+void TestSessionStore::saveIntoMissingSession()
+{
+    const QString s = QStringLiteral("Ушла");
+    auto r = Record(QStringLiteral("Изм_01"));
+    try {
+        FStore->SaveResult(s, *r);
+        QFAIL("no error");
+    } catch (const EFileError &e) {
+        QVERIFY2(e.Message().startsWith(QStringLiteral("Сессии \"Ушла\" больше нет")), qPrintable(e.Message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->ReplaceResult(s, QStringLiteral("Изм_00"), *r));
+    QVERIFY(!QFileInfo::exists(Folder(s)));
+    QVERIFY(FStore->ListSessions().isEmpty());
+}
+
+void TestSessionStore::copySessionThroughHiddenFolder()
+{
+    Save(QStringLiteral("S"), *Record(QStringLiteral("Изм_01")));
+    FStore->CopySession(QStringLiteral("S"), QStringLiteral("S_"));
+    const QStringList copies = FFs->CallsOf(QStringLiteral("CopyFolder"));
+    const QStringList moves = FFs->CallsOf(QStringLiteral("MoveFolder"));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(moves.size(), 1);
+    const QString temp = copies[0].section(QStringLiteral(" -> "), 1);
+    QVERIFY2(TSessionStore::IsTemporarySessionFolder(QFileInfo(temp).fileName()), qPrintable(temp));
+    QCOMPARE(QFileInfo(temp).absolutePath(), FDataPath);
+    QCOMPARE(moves[0], QStringLiteral("MoveFolder: %1 -> %2").arg(temp, Folder(QStringLiteral("S_"))));
+
+    // A copy cut off midway stays hidden; a session whose name begins with
+    // a point is still listed.
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral(".~quorvel-Ab12cd"))));
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral(".~quorvel-Ab12cd-мой"))));
+    QStringList listed = FStore->ListSessions();
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral(".~quorvel-Ab12cd-мой"), QStringLiteral("S"), QStringLiteral("S_")}));
+
+    // A copy onto an existing name fails and leaves no hidden folder.
+    QVERIFY_THROWS_EXCEPTION(EFileError, FStore->CopySession(QStringLiteral("S"), QStringLiteral("S_")));
+    QCOMPARE(QDir(FDataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+}
+
+void TestSessionStore::deleteSessionThroughHiddenFolder()
+{
+    Save(QStringLiteral("S"), *Record(QStringLiteral("Изм_01")));
+    FStore->DeleteSession(QStringLiteral("S"));
+    const QStringList moves = FFs->CallsOf(QStringLiteral("MoveFolder"));
+    QCOMPARE(moves.size(), 1);
+    const QString temp = moves[0].section(QStringLiteral(" -> "), 1);
+    QVERIFY2(TSessionStore::IsTemporarySessionFolder(QFileInfo(temp).fileName()), qPrintable(temp));
+    QCOMPARE(FFs->CallsOf(QStringLiteral("DeleteFolder")), QStringList{QStringLiteral("DeleteFolder: ") + temp});
+    QVERIFY(QDir(FDataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A session folder that is a link: the link goes, the files it led to stay.
+void TestSessionStore::deleteSessionLink()
+{
+    const QString outside = FTemp->filePath(QStringLiteral("outside"));
+    WriteAll(outside + QStringLiteral("/Изм_01.strc"), "keep");
+    WriteAll(outside + QStringLiteral("/sub/note.txt"), "keep");
+    QVERIFY(QFile::link(outside, Folder(QStringLiteral("L"))));
+    QCOMPARE(FStore->ListSessions(), QStringList{QStringLiteral("L")});
+    FStore->DeleteSession(QStringLiteral("L"));
+    QVERIFY(FStore->ListSessions().isEmpty());
+    QCOMPARE(ReadAll(outside + QStringLiteral("/Изм_01.strc")), QByteArray("keep"));
+    QCOMPARE(ReadAll(outside + QStringLiteral("/sub/note.txt")), QByteArray("keep"));
+}
+
+void TestSessionStore::removeStaleTemporaries()
+{
+    Save(QStringLiteral("S"), *Record(QStringLiteral("Изм_01")));
+    WriteAll(Folder(QStringLiteral("S")) + QStringLiteral("/Изм_02.strc.k3Jq9Z"), "cut");
+    WriteAll(Folder(QStringLiteral("S")) + QStringLiteral("/session.ini.aaaaaa"), "cut");
+    WriteAll(Folder(QStringLiteral("S")) + QStringLiteral("/заметки.txt"), "mine");
+    WriteAll(FDataPath + QStringLiteral("/.Zz09Aa.png"), "cut");
+    WriteAll(Folder(QStringLiteral(".~quorvel-Ab12cd")) + QStringLiteral("/Изм_01.strc"), "half copy");
+    // A session that is a link leads elsewhere: nothing there is touched.
+    const QString outside = FTemp->filePath(QStringLiteral("outside"));
+    WriteAll(outside + QStringLiteral("/a.strc.bbbbbb"), "not ours");
+    QVERIFY(QFile::link(outside, Folder(QStringLiteral("L"))));
+
+    QCOMPARE(FStore->RemoveStaleTemporaries(), 4);
+    QCOMPARE(FileNames(Folder(QStringLiteral("S"))), (QStringList{QStringLiteral("Изм_01.strc"), QStringLiteral("заметки.txt")}));
+    QStringList left = QDir(FDataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, (QStringList{QStringLiteral("L"), QStringLiteral("S")}));
+    QCOMPARE(ReadAll(outside + QStringLiteral("/a.strc.bbbbbb")), QByteArray("not ours"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionStore)

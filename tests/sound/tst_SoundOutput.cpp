@@ -112,6 +112,11 @@ public:
     std::vector<qint16> Samples()
     {
         Stop();
+        return SamplesSoFar();
+    }
+    // What is on file while the recording goes on.
+    std::vector<qint16> SamplesSoFar() const
+    {
         QFile file(FFileName);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -136,6 +141,26 @@ QByteArray SquareWave(int AFrequency, int ASamples)
 }
 
 } // namespace
+
+// Waits until the recording holds at least AWant bursts, the last one
+// (ending above AEndHz when given) followed by 150 ms of quiet: the sound
+// has come out in full, however slowly a busy machine plays and records
+// it. Bounded; the checks that follow report what was recorded when the
+// time runs out.
+void WaitForBursts(const TRecorder &ARecorder, int AMergeMs, int AWant, double AEndHz = 0)
+{
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::vector<qint16> samples = ARecorder.SamplesSoFar();
+            const QList<TBurst> bursts = FindBursts(samples, AMergeMs);
+            if (bursts.size() < AWant || qsizetype(samples.size()) - bursts.last().end <= RecordRate * 15 / 100)
+                return false;
+            const TBurst &last = bursts.last();
+            const qsizetype tenth = RecordRate / 10;
+            return AEndHz <= 0 || (last.end - last.start > tenth && FrequencyHz(samples, last.end - tenth, last.end) > AEndHz);
+        },
+        20000);
+}
 
 class TestSoundOutput : public QObject
 {
@@ -195,7 +220,7 @@ void TestSoundOutput::feedbackSignalsSound()
         signals_.PlayBeep1();
         QTest::qWait(600);
         signals_.PlayBeepError();
-        QTest::qWait(800);
+        WaitForBursts(*recorder, 5, 4);
     }
 
     const std::vector<qint16> samples = recorder->Samples();
@@ -234,7 +259,8 @@ void TestSoundOutput::secondPlayCutsTheFirst()
     QTest::qWait(300);
     w.Play(high.constData(), quint32(high.size()), 0);
     QVERIFY(QTest::qWaitFor([&] { return w.Finished(); }, 5000));
-    QTest::qWait(200);
+    // Closing drops what the sink has not played yet.
+    WaitForBursts(*recorder, 40, 1, 1000);
     w.OutClose();
     QVERIFY(!w.OutOpened());
 

@@ -49,8 +49,8 @@ void TestAtomicFile::fullDiskSaysWhy()
         }
     }
     // Under the lowered file-size limit the system says EFBIG; on a real
-    // full disk ENOSPC, which reads "Нет места на диске".
-    QCOMPARE(message, QStringLiteral("Файл слишком большой: не удалось записать файл \"%1\"")
+    // full disk ENOSPC, which reads "нет места на диске".
+    QCOMPARE(message, QStringLiteral("Не удалось записать файл \"%1\": файл слишком большой")
                           .arg(QDir::toNativeSeparators(name)));
     QFile f(name);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -72,7 +72,7 @@ void TestAtomicFile::readOnlyFolderSaysWhy()
         message = e.Message();
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(message, QStringLiteral("Нет прав доступа: не удалось записать файл \"%1\"")
+    QCOMPARE(message, QStringLiteral("Не удалось записать файл \"%1\": нет прав доступа")
                           .arg(QDir::toNativeSeparators(name)));
 }
 

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void readFile();
     void readUnderLocale_data();
     void readUnderLocale();
+    void damaged_data();
+    void damaged();
     void readErrors_data();
     void readErrors();
     void missingFile();
@@ -286,6 +288,55 @@ void TestLSResult::readUnderLocale()
     } else {
         QVERIFY_THROWS_EXCEPTION(EConvertError, r.LoadFromFile(name));
     }
+}
+
+void TestLSResult::damaged_data()
+{
+    QTest::addColumn<QByteArray>("segments"); // the two sections of a 3-reflector run
+    QTest::addColumn<QString>("reason");      // a part of the reason; empty: not damaged
+
+    const QByteArray d = "[ReflectorDistances]\r\nd0=5\r\nd1=7.5\r\n";
+    const QByteArray t = "[ReflectorTimes]\r\nt0=1500\r\nt1=1300\r\n";
+    QTest::newRow("complete") << d + t << QString();
+    QTest::newRow("longest allowed") << QByteArray("[ReflectorDistances]\r\nd0=1000\r\nd1=0.001\r\n"
+                                                   "[ReflectorTimes]\r\nt0=6000000\r\nt1=0.001\r\n")
+                                     << QString();
+    QTest::newRow("cut after t0") << d + "[ReflectorTimes]\r\nt0=1500\r\n" << QStringLiteral("нет значения t1");
+    QTest::newRow("no distances") << t << QStringLiteral("нет значения d0");
+    QTest::newRow("zero time") << d + "[ReflectorTimes]\r\nt0=0\r\nt1=1300\r\n" << QStringLiteral("t0 = 0");
+    QTest::newRow("negative time") << d + "[ReflectorTimes]\r\nt0=1500\r\nt1=-3\r\n" << QStringLiteral("t1 = -3");
+    QTest::newRow("time beyond the longest run") << d + "[ReflectorTimes]\r\nt0=6000000.5\r\nt1=1300\r\n"
+                                                 << QStringLiteral("t0 = 6000000.5");
+    QTest::newRow("zero distance") << "[ReflectorDistances]\r\nd0=0\r\nd1=7.5\r\n" + t << QStringLiteral("d0 = 0");
+    QTest::newRow("absurd distance") << "[ReflectorDistances]\r\nd0=5\r\nd1=1e300\r\n" + t << QStringLiteral("d1 = 1e300");
+}
+
+// A file that lacks a value its reflector count needs, or holds one no run
+// can have, still loads, as damaged with the reason; the values it has are
+// kept as read.
+void TestLSResult::damaged()
+{
+    QFETCH(QByteArray, segments);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Изм_07.STRC"));
+    WriteAll(name, "[Header]\r\nDescr=x\r\nReflectorCount=3\r\n" + segments);
+    TLSResult r;
+    r.LoadFromFile(name);
+    QCOMPARE(r.FileName, QStringLiteral("Изм_07.STRC"));
+    QCOMPARE(r.ReflectorCount, 3);
+    QCOMPARE(r.Damaged, !reason.isEmpty());
+    if (reason.isEmpty()) {
+        QVERIFY(r.DamageReason.isEmpty());
+        return;
+    }
+    QVERIFY2(r.DamageReason.startsWith(QStringLiteral("Файл измерения повреждён: ")), qPrintable(r.DamageReason));
+    QVERIFY2(r.DamageReason.contains(reason), qPrintable(r.DamageReason));
+    // A fresh load of a sound file clears the mark.
+    WriteAll(name, "[Header]\r\nReflectorCount=2\r\n[ReflectorDistances]\r\nd0=5\r\n[ReflectorTimes]\r\nt0=1\r\n");
+    r.LoadFromFile(name);
+    QVERIFY(!r.Damaged);
+    QVERIFY(r.DamageReason.isEmpty());
 }
 
 void TestLSResult::readErrors_data()

@@ -5,6 +5,7 @@
 
 #include "FileHelpers.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,10 @@ private Q_SLOTS:
     void saveKeepsForeignKeys();
     void saveFolderFailure();
     void roundTrip();
+    void foreignEncoding_data();
+    void foreignEncoding();
+    void valuesBroughtWithinLimits();
+    void savedOverChangedFile();
     void assignFrom();
 };
 
@@ -372,6 +377,127 @@ void TestLSSettings::assignFrom()
     QCOMPARE(b.BaseTestName, QStringLiteral("X"));
     QCOMPARE(b.UseSound, false);
     QVERIFY(b.Fix01);
+}
+
+void TestLSSettings::foreignEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // "[Main]\r\nBaseTestName=Лыжа_\r\n" as UTF-16 with its byte-order mark.
+    const QString text = QStringLiteral("[Main]\r\nBaseTestName=Лыжа_\r\n");
+    QByteArray le("\xFF\xFE", 2);
+    QByteArray be("\xFE\xFF", 2);
+    for (QChar c : text) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16 LE") << le;
+    QTest::newRow("UTF-16 BE") << be;
+    QTest::newRow("NUL bytes") << QByteArray("[Main]\r\nBaseTestName=A\0B\r\n", 26);
+    QTest::newRow("invalid UTF-8") << QByteArray("[Main]\r\nBaseTestName=\xC3\x28\xFF\r\n");
+}
+
+// A settings file in another encoding is reported and left as it is; the
+// next save keeps it aside as "<name>.bad" and writes a new UTF-8 file
+// instead of writing its text back with NUL bytes.
+void TestLSSettings::foreignEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Quorvel02.ini"));
+    WriteAll(name, bytes);
+    TLSSettings s(name);
+    StartupDefaults(s);
+    try {
+        s.Load();
+        QFAIL("no error");
+    } catch (const EConvertError &e) {
+        QVERIFY2(e.Message().contains(QDir::toNativeSeparators(name + QStringLiteral(".bad"))), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(QStringLiteral("UTF-8")), qPrintable(e.Message()));
+    }
+    QCOMPARE(s.BaseTestName, QStringLiteral("Изм_"));
+    QCOMPARE(ReadAll(name), bytes);
+
+    s.MaxWaitTimeMs = 45000;
+    s.Save();
+    QCOMPARE(ReadAll(name + QStringLiteral(".bad")), bytes);
+    const QByteArray written = ReadAll(name);
+    QVERIFY(written.startsWith("\xEF\xBB\xBF[Main]\r\n"));
+    QVERIFY(!written.contains('\0'));
+    TLSSettings back(name);
+    back.Load();
+    QCOMPARE(back.MaxWaitTimeMs, 45000);
+}
+
+// Numbers outside the settings window's ranges are brought to the nearest
+// limit, and one message names each of them with the unreadable distance.
+void TestLSSettings::valuesBroughtWithinLimits()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Quorvel02.ini"));
+    WriteAll(name, "[Main]\r\nFix01=1\r\nIpPort=70000\r\nMaxWaitTimeMs=-5\r\nMinSamplesPerReflector=2000\r\n"
+                   "MinSamplesPerReflectorGap=5000\r\nMinSensorValue=-1\r\nMaxSensorValue=12001\r\n"
+                   "MinFluxValue=2001\r\nMaxFluxValue=99999\r\n[Reflectors]\r\nReflectorCount=3\r\nd0=abc\r\nd1=6\r\n");
+    TLSSettings s(name);
+    StartupDefaults(s);
+    QString message;
+    try {
+        s.Load();
+    } catch (const EConvertError &e) {
+        message = e.Message();
+    }
+    QCOMPARE(s.IpPort, 65535);
+    QCOMPARE(s.MaxWaitTimeMs, 0);
+    QCOMPARE(s.MinSamplesPerReflector, 2000);
+    QCOMPARE(s.MinSamplesPerReflectorGap, 1000);
+    QCOMPARE(s.MinSensorValue, 0);
+    QCOMPARE(s.MaxSensorValue, 12000);
+    QCOMPARE(s.MinFluxValue, 2000);
+    QCOMPARE(s.MaxFluxValue, 20000);
+    QCOMPARE(s.ReflectorDistances[1], 6.0);
+    QVERIFY2(message.startsWith(QStringLiteral("Ошибка в файле настроек \"%1\"").arg(QDir::toNativeSeparators(name))),
+             qPrintable(message));
+    for (const char *key : {"d0", "IpPort", "MaxWaitTimeMs", "MinSamplesPerReflectorGap", "MinSensorValue",
+                            "MaxSensorValue", "MinFluxValue", "MaxFluxValue"})
+        QVERIFY2(message.contains(QStringLiteral("ключ %1:").arg(QLatin1String(key))), key);
+    QVERIFY2(!message.contains(QStringLiteral("MinSamplesPerReflector:")), qPrintable(message));
+}
+
+// Two windows on one settings file: a save of one over a file the other
+// changed meanwhile writes only what it changed itself.
+void TestLSSettings::savedOverChangedFile()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Quorvel02.ini"));
+    {
+        TLSSettings first(name);
+        StartupDefaults(first);
+        first.Save();
+    }
+    TLSSettings a(name);
+    StartupDefaults(a);
+    a.Load();
+    TLSSettings b(name);
+    StartupDefaults(b);
+    b.Load();
+
+    b.BaseTestName = QStringLiteral("Лыжа_");
+    b.ReflectorDistances[2] = 7.5;
+    b.Save();
+    a.MaxWaitTimeMs = 45000;
+    a.Save();
+
+    TLSSettings back(name);
+    StartupDefaults(back);
+    back.Load();
+    QCOMPARE(back.BaseTestName, QStringLiteral("Лыжа_"));
+    QCOMPARE(back.ReflectorDistances[2], 7.5);
+    QCOMPARE(back.MaxWaitTimeMs, 45000);
+
+    // Unchanged on disk since its own save: every key is written as usual.
+    a.BaseTestName = QStringLiteral("Прогон_");
+    a.Save();
+    back.Load();
+    QCOMPARE(back.BaseTestName, QStringLiteral("Прогон_"));
 }
 
 QTEST_GUILESS_MAIN(TestLSSettings)

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void gapAtThirty();
     void failureEmptiesOnlyTheLine_data();
     void failureEmptiesOnlyTheLine();
+    void damagedRunDrawsNothing_data();
+    void damagedRunDrawsNothing();
     void relativeBeyondTheBests();
     void unnamedMeasurement();
     void noDifferenceCurve();
@@ -333,6 +335,32 @@ void TestChartDrawing::failureEmptiesOnlyTheLine()
     QVERIFY(!d.DrawResult(bad, spline, time, Bests(), 2));
     QVERIFY(d.ReflectorLines().empty());
     QVERIFY(d.Line().Points.empty());
+}
+
+void TestChartDrawing::damagedRunDrawsNothing_data()
+{
+    QTest::addColumn<bool>("spline");
+    QTest::newRow("segments") << false;
+    QTest::newRow("smoothed") << true;
+}
+
+// A damaged run, even with values that could be drawn, gets no line and no
+// reflector lines.
+void TestChartDrawing::damagedRunDrawsNothing()
+{
+    QFETCH(bool, spline);
+    TChartDrawing d;
+    TLSResult good;
+    FillRun(good);
+    const TChartModes time = Modes(TLSGraphMode::gmTime, 0, 0, spline, false);
+    QVERIFY(d.DrawResult(good, spline, time, Bests(), 1));
+    TLSResult damaged;
+    FillRun(damaged);
+    damaged.ReflectorTimesMs[4] = 1e300;
+    damaged.Damaged = true;
+    QVERIFY(!d.DrawResult(damaged, spline, time, Bests(), 2));
+    QVERIFY(d.Line().Points.empty());
+    QVERIFY(d.ReflectorLines().empty());
 }
 
 // A run with more segments than the bests hold (recorded after a session

@@ -5,7 +5,10 @@
 #include "storage/LSResult.h"
 #include "view/SessionReport.h"
 
+#include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -36,6 +39,63 @@ SessionReport::TContent Content(int AGroups)
     return c;
 }
 
+// A page that records where the report paints: the rectangles (the cells
+// and their borders) and the extent of each text.
+class TRecordingEngine final : public QPaintEngine
+{
+public:
+    TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawRects(const QRectF *ARects, int ACount) override
+    {
+        for (int i = 0; i < ACount; ++i)
+            Rects.append(painter()->transform().mapRect(ARects[i]));
+    }
+    void drawTextItem(const QPointF &APos, const QTextItem &AItem) override
+    {
+        const QFontMetricsF fm(AItem.font(), painter()->device());
+        Texts.append({AItem.text(), painter()->transform().mapRect(
+                                        QRectF(APos.x(), APos.y() - fm.ascent(), fm.horizontalAdvance(AItem.text()), fm.height()))});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<QRectF> Rects;
+    QList<std::pair<QString, QRectF>> Texts;
+};
+
+class TRecordingPage final : public QPaintDevice
+{
+public:
+    explicit TRecordingPage(const QPdfWriter &AWriter) : FWidth(AWriter.width()), FHeight(AWriter.height()) {}
+    QPaintEngine *paintEngine() const override { return &FEngine; }
+    TRecordingEngine &Engine() { return FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric AMetric) const override
+    {
+        switch (AMetric) {
+        case PdmWidth: return FWidth;
+        case PdmHeight: return FHeight;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(AMetric);
+        }
+    }
+
+private:
+    int FWidth;
+    int FHeight;
+    mutable TRecordingEngine FEngine;
+};
+
 int Pages(const QByteArray &APdf)
 {
     // Page objects are written uncompressed: "/Type /Page" not followed by "s".
@@ -51,6 +111,7 @@ class TestSessionReport : public QObject
 private Q_SLOTS:
     void validPdf_data();
     void validPdf();
+    void longNamesStayOnThePage();
 };
 
 void TestSessionReport::validPdf_data()
@@ -85,6 +146,51 @@ void TestSessionReport::validPdf()
     // The chart takes the page's width and a good part of its height.
     QCOMPARE(charts.first().width(), device.width());
     QVERIFY(charts.first().height() > device.height() / 3);
+}
+
+// A run name of 200 characters must neither push the other columns of the
+// tables off the page nor run off it itself.
+void TestSessionReport::longNamesStayOnThePage()
+{
+    TLocaleGuard guard(QStringLiteral("ru_RU"));
+    SessionReport::TContent c = Content(2);
+    TResultList list;
+    for (const QString &name : {QString(200, QChar(0x0416)) + QStringLiteral("_01"), QStringLiteral("Лыжа_01")}) {
+        auto r = std::make_unique<TLSResult>();
+        r->Descr = name;
+        r->ReflectorCount = 4;
+        for (int j = 0; j < 3; ++j) {
+            r->ReflectorDistances[std::size_t(j)] = 15.0;
+            r->ReflectorTimesMs[std::size_t(j)] = 3000.0 + j;
+        }
+        r->RecalcFinalTimeMs();
+        list.push_back(std::move(r));
+    }
+    c.Summary = CalcSkiSummary(list);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SessionReport::SetUpWriter(writer, c.Session);
+    TRecordingPage page(writer);
+    {
+        QPainter painter(&page);
+        SessionReport::Paint(painter, writer, c, {});
+    }
+    const QRectF area(0, 0, writer.width(), writer.height());
+    const double slack = 1.0;
+    QVERIFY(!page.Engine().Rects.isEmpty());
+    for (const QRectF &r : page.Engine().Rects)
+        QVERIFY2(r.right() <= area.right() + slack && r.left() >= area.left() - slack,
+                 qPrintable(QStringLiteral("a cell from x %1 to %2 on a page %3 wide").arg(r.left()).arg(r.right()).arg(area.width())));
+    bool nameShown = false;
+    for (const auto &[text, r] : page.Engine().Texts) {
+        QVERIFY2(r.right() <= area.right() + slack,
+                 qPrintable(QStringLiteral("text \"%1\" ends at x %2 on a page %3 wide").arg(text.left(20)).arg(r.right()).arg(area.width())));
+        nameShown = nameShown || text.startsWith(QString(10, QChar(0x0416)));
+    }
+    // The name is there, cut short.
+    QVERIFY(nameShown);
 }
 
 QTEST_MAIN(TestSessionReport)
