@@ -53,6 +53,8 @@ public:
     // Reads every file of ListResultFiles into a record from ANewResult;
     // Descr is the file name before its last ".", whatever the file says.
     // A file that cannot be read is skipped and reported; the rest load.
+    // A derived group follows that Descr; a file without a finish time gets
+    // its modification time (FinishedDerived).
     TSessionLoad LoadSession(const QString &ASession, const TNewResultFunc &ANewResult) const;
 
     // Invalid by the name rule, else taken when the folder exists. The empty
