@@ -1,10 +1,12 @@
 #include "analysis/GroupStatistics.h"
 
+#include "analysis/HolmAdjust.h"
 #include "analysis/ResultAverage.h"
 #include "analysis/StudentT.h"
 #include "storage/LSResult.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <statistics.h>
 
@@ -148,23 +150,6 @@ TGroupStat Describe(const TGroupRuns &AGroup, int ASegments, std::vector<double>
         s.SegmentMeans[std::size_t(j)] = seg / total;
     }
     return s;
-}
-
-// Holm's step-down: the k-th smallest of m p-values times (m - k + 1),
-// never below the adjusted value before it, at most 1.
-void HolmAdjust(std::vector<TGroupStat> &AGroups)
-{
-    std::vector<TGroupStat *> tested;
-    for (TGroupStat &g : AGroups)
-        if (g.P)
-            tested.push_back(&g);
-    std::stable_sort(tested.begin(), tested.end(), [](const TGroupStat *a, const TGroupStat *b) { return *a->P < *b->P; });
-    const std::size_t m = tested.size();
-    double running = 0.0;
-    for (std::size_t k = 0; k < m; ++k) {
-        running = std::max(running, std::min(1.0, double(m - k) * *tested[k]->P));
-        tested[k]->PAdjusted = running;
-    }
 }
 
 } // namespace
@@ -350,7 +335,12 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
         if (!g.P)
             g.NoPReason = Tr("p не вычисляется");
     }
-    HolmAdjust(described);
+    std::vector<std::optional<double>> p;
+    for (const TGroupStat &g : described)
+        p.push_back(g.P);
+    const std::vector<std::optional<double>> adjusted = HolmAdjust(p);
+    for (std::size_t i = 0; i < described.size(); ++i)
+        described[i].PAdjusted = adjusted[i];
     for (const TGroupStat &g : described)
         if (g.P)
             ++stats.Comparisons;
