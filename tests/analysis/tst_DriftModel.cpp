@@ -51,6 +51,7 @@ private Q_SLOTS:
     void linearDrift();
     void noDrift();
     void fromGroupStatistics();
+    void averagedRunWeighs();
     void refusals_data();
     void refusals();
 };
@@ -124,6 +125,23 @@ void TestDriftModel::fromGroupStatistics()
     QVERIFY2(m.Ok, qPrintable(m.Refusal));
     QCOMPARE(m.Skis.front().Name, QStringLiteral("A"));
     QVERIFY(Near(*m.Find(QStringLiteral("B"))->Delta, 0.425));
+}
+
+void TestDriftModel::averagedRunWeighs()
+{
+    // An average of three runs weighs as three runs with its time at its
+    // finish: the fitted coefficients are those of the three runs.
+    std::vector<TDriftRun> averaged = Hand();
+    averaged.push_back({"B_05M", "B", 10.9, kStart.addSecs(4 * 3600), 3});
+    std::vector<TDriftRun> copies = Hand();
+    for (int i = 0; i < 3; ++i)
+        copies.push_back({"B_05", "B", 10.9, kStart.addSecs(4 * 3600), 1});
+    const TDriftModel a = TDriftModel::Fit(averaged, {}, {1, QStringLiteral("A")});
+    const TDriftModel c = TDriftModel::Fit(copies, {}, {1, QStringLiteral("A")});
+    QVERIFY(a.Ok && c.Ok);
+    QVERIFY(Near(a.Coefficients[0], c.Coefficients[0], 1e-9));
+    QVERIFY(Near(*a.Find(QStringLiteral("B"))->Delta, *c.Find(QStringLiteral("B"))->Delta, 1e-9));
+    QCOMPARE(a.DegreesOfFreedom, 2);
 }
 
 void TestDriftModel::refusals_data()

@@ -1,6 +1,7 @@
 #include "LocaleGuard.h"
 
 #include "analysis/GroupStatistics.h"
+#include "analysis/HolmAdjust.h"
 #include "analysis/PValueText.h"
 #include "analysis/StudentT.h"
 #include "storage/LSResult.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void leftOutTimes();
     void mixedLayouts();
     void averagedRuns();
+    void holm_data();
+    void holm();
     void pValueText_data();
     void pValueText();
     void studentQuantile_data();
@@ -368,6 +371,38 @@ void TestGroupStatistics::averagedRuns()
     QCOMPARE(m.ReferenceName, QStringLiteral("S"));
     QCOMPARE(m.Warnings.size(), 1);
     QVERIFY(!m.Find(QStringLiteral("A"))->P);
+}
+
+using TPs = QList<double>; // -1: no comparison
+
+void TestGroupStatistics::holm_data()
+{
+    QTest::addColumn<TPs>("p");
+    QTest::addColumn<TPs>("adjusted");
+
+    // Sorted 0.01, 0.04, 0.03 -> x3, x2, x1 with the running maximum.
+    QTest::newRow("step-down") << TPs{0.04, 0.01, 0.03} << TPs{0.06, 0.03, 0.06};
+    QTest::newRow("running maximum lifts") << TPs{0.010, 0.012} << TPs{0.020, 0.020};
+    QTest::newRow("capped at 1") << TPs{0.6, 0.7} << TPs{1.0, 1.0};
+    QTest::newRow("gaps do not count") << TPs{-1, 0.02, -1, 0.03} << TPs{-1, 0.04, -1, 0.04};
+    QTest::newRow("one comparison") << TPs{0.0499} << TPs{0.0499};
+    QTest::newRow("none") << TPs{-1} << TPs{-1};
+}
+
+void TestGroupStatistics::holm()
+{
+    QFETCH(TPs, p);
+    QFETCH(TPs, adjusted);
+    std::vector<std::optional<double>> in;
+    for (double v : p)
+        in.push_back(v < 0 ? std::nullopt : std::optional<double>(v));
+    const std::vector<std::optional<double>> out = HolmAdjust(in);
+    QCOMPARE(int(out.size()), int(p.size()));
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        QCOMPARE(out[std::size_t(i)].has_value(), adjusted[i] >= 0);
+        if (adjusted[i] >= 0)
+            QVERIFY2(std::abs(*out[std::size_t(i)] - adjusted[i]) < 1e-15, qPrintable(QString::number(i)));
+    }
 }
 
 void TestGroupStatistics::pValueText_data()
