@@ -59,6 +59,29 @@ std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSRe
         if (!std::isfinite(avg->ReflectorTimesMs[i]) || !std::isfinite(avg->ReflectorFinalTimesMs[i]))
             throw EAppError(OutOfRangeMessage);
     avg->Active = true;
+    // The average belongs to its first run's ski under its own name ("…M"),
+    // stands for all the runs its sources stood for, and is placed in time
+    // at the middle of their finishes.
+    avg->Group = ASources.front()->SkiGroup();
+    avg->GroupDerived = false;
+    int runs = 0;
+    qint64 finishSum = 0;
+    bool allFinished = true;
+    bool anyDerived = false;
+    for (const TLSResult *m : ASources) {
+        runs += std::max(1, m->Averaged);
+        allFinished = allFinished && m->Finished.isValid();
+        anyDerived = anyDerived || m->FinishedDerived;
+        if (m->Finished.isValid())
+            finishSum += m->Finished.toMSecsSinceEpoch() - ASources.front()->Finished.toMSecsSinceEpoch();
+    }
+    avg->Averaged = runs;
+    avg->Finished = QDateTime();
+    avg->FinishedDerived = false;
+    if (allFinished) {
+        avg->Finished = ASources.front()->Finished.addMSecs(finishSum / qint64(ASources.size()));
+        avg->FinishedDerived = anyDerived;
+    }
     return avg;
 }
 

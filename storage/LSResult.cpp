@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +29,23 @@ QString TimeKey(int i)
     return QStringLiteral("t%1").arg(i);
 }
 
+const QString kGroup = QStringLiteral("Group");
+const QString kFinished = QStringLiteral("Finished");
+const QString kAveraged = QStringLiteral("Averaged");
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// An optional key is written when it has a value; a key the file already
+// holds is emptied rather than left with a stale value.
+void WriteOptional(TIniDocument &ADoc, const QString &AKey, const QString &AValue)
+{
+    if (!AValue.isEmpty() || ADoc.HasKey(kHeader, AKey))
+        ADoc.WriteString(kHeader, AKey, AValue);
+}
+
 } // namespace
 
 TLSResult::TLSResult()
@@ -40,6 +58,46 @@ TLSResult::~TLSResult() = default;
 int TLSResult::SegmentCount() const
 {
     return std::clamp(ReflectorCount - 1, 0, MaxSegments);
+}
+
+QString TLSResult::GroupFromName(const QString &ADescr)
+{
+    const qsizetype size = ADescr.size();
+    qsizetype digits = 0;
+    while (digits < size && IsDigit(ADescr.at(size - 1 - digits)))
+        ++digits;
+    if (digits < 2 || digits == size)
+        return ADescr;
+    if (ADescr.mid(size - 2) != QStringLiteral("00"))
+        return ADescr.left(size - 2);
+    for (qsizetype len = 3; len <= digits; ++len)
+        if (ADescr.at(size - len) != QLatin1Char('0'))
+            return ADescr.left(size - len);
+    return ADescr;
+}
+
+void TLSResult::RefreshDerivedGroup()
+{
+    if (GroupDerived)
+        Group = GroupFromName(Descr);
+}
+
+QString TLSResult::SkiGroup() const
+{
+    return Group.isEmpty() && !GroupDerived ? GroupFromName(Descr) : Group;
+}
+
+QString TLSResult::FormatFinished(const QDateTime &AFinished)
+{
+    if (!AFinished.isValid())
+        return QString();
+    const int offset = AFinished.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return AFinished.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+           + QStringLiteral("%1%2:%3")
+                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 void TLSResult::Reset()
@@ -56,6 +114,11 @@ void TLSResult::Reset()
     Color = TAlphaColor(0xCB417800u + r);
     ReflectorDistances.fill(0.0);
     ReflectorTimesMs.fill(0.0);
+    Group.clear();
+    GroupDerived = false;
+    Finished = QDateTime();
+    FinishedDerived = false;
+    Averaged = 0;
 }
 
 void TLSResult::AssignFrom(const TLSResult &ALSResult)
@@ -69,6 +132,11 @@ void TLSResult::AssignFrom(const TLSResult &ALSResult)
     // The values are the damaged ones: the copy is no result either.
     Damaged = ALSResult.Damaged;
     DamageReason = ALSResult.DamageReason;
+    Group = ALSResult.Group;
+    GroupDerived = ALSResult.GroupDerived;
+    Finished = ALSResult.Finished;
+    FinishedDerived = ALSResult.FinishedDerived;
+    Averaged = ALSResult.Averaged;
 }
 
 void TLSResult::RecalcFinalTimeMs()
@@ -98,6 +166,9 @@ void TLSResult::SaveToDocument(TIniDocument &ADoc) const
     ADoc.WriteString(kHeader, QStringLiteral("Active"), TValueText::FormatFlag(Active));
     ADoc.WriteString(kHeader, QStringLiteral("Color"), TColorText::FormatColor(Color));
     ADoc.WriteString(kHeader, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
+    WriteOptional(ADoc, kGroup, GroupDerived ? QString() : Group);
+    WriteOptional(ADoc, kFinished, FormatFinished(Finished));
+    WriteOptional(ADoc, kAveraged, Averaged > 0 ? QString::number(Averaged) : QString());
     const int n = SegmentCount();
     for (int i = 0; i < n; ++i)
         ADoc.WriteString(kDistances, DistanceKey(i), TValueText::FormatNumber(ReflectorDistances[i]));
@@ -137,6 +208,21 @@ void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileN
                                  .arg(shown)
                                  .arg(count));
         ReflectorCount = count;
+
+        // The optional keys never make a file unreadable: a value that
+        // cannot be read counts as missing.
+        Group = ADoc.ReadString(kHeader, kGroup);
+        GroupDerived = Group.isEmpty();
+        if (GroupDerived)
+            Group = GroupFromName(Descr);
+        const QString finished = ADoc.ReadString(kHeader, kFinished).trimmed();
+        if (!finished.isEmpty())
+            Finished = QDateTime::fromString(finished, Qt::ISODate);
+        if (!Finished.isValid())
+            Finished = QDateTime();
+        int averaged = 0;
+        if (TValueText::TryReadInteger(ADoc.ReadString(kHeader, kAveraged), averaged) && averaged > 0)
+            Averaged = averaged;
 
         const int n = SegmentCount();
         QStringList damage;

@@ -125,6 +125,13 @@ TSessionLoad TSessionStore::LoadSession(const QString &ASession, const TNewResul
         }
         r->Descr = SessionNames::DescrFromFileName(fileName);
         r->FileName = fileName;
+        r->RefreshDerivedGroup();
+        // Files written before the finish was kept: the last write is the
+        // nearest thing to it.
+        if (!r->Finished.isValid()) {
+            r->Finished = QFileInfo(path).lastModified();
+            r->FinishedDerived = r->Finished.isValid();
+        }
         load.Results.push_back(std::move(r));
     }
     return load;

@@ -59,7 +59,9 @@ public:
     // Descr is the file name before its last ".", whatever the file says,
     // and FileName the file's name as it is. A file that cannot be read
     // (also a pipe, a device or a file over 1 MiB) is skipped and reported;
-    // the rest load. A damaged file loads as a Damaged record.
+    // the rest load. A damaged file loads as a Damaged record. A derived
+    // group follows that Descr; a file without a finish time gets its
+    // modification time (FinishedDerived).
     TSessionLoad LoadSession(const QString &ASession, const TNewResultFunc &ANewResult) const;
 
     // Invalid by the name rule, else taken when the folder exists. The empty

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void outOfRange();
     void noSources();
     void damagedSourcesLeftOut();
+    void groupCountAndFinish();
     void freeName_data();
     void freeName();
 };
@@ -176,6 +177,30 @@ void TestResultAverage::damagedSourcesLeftOut()
 void TestResultAverage::noSources()
 {
     QVERIFY(!TResultAverage::Average({}));
+}
+
+void TestResultAverage::groupCountAndFinish()
+{
+    std::vector<std::unique_ptr<TLSResult>> sources;
+    sources.push_back(Run(QStringLiteral("Лыжа101"), {5}, {1000}));
+    sources.push_back(Run(QStringLiteral("Лыжа104"), {5}, {1200}));
+    sources.push_back(Run(QStringLiteral("Лыжа107M"), {5}, {1100}));
+    sources[2]->Group = QStringLiteral("Лыжа1");
+    sources[2]->Averaged = 3; // itself an average of three runs
+    const QDateTime t0(QDate(2026, 12, 13), QTime(10, 0), Qt::OffsetFromUTC, 3 * 3600);
+    sources[0]->Finished = t0;
+    sources[1]->Finished = t0.addSecs(120);
+    sources[2]->Finished = t0.addSecs(600);
+    const std::unique_ptr<TLSResult> avg = TResultAverage::Average(Pointers(sources));
+    QCOMPARE(avg->Group, QStringLiteral("Лыжа1"));
+    QVERIFY(!avg->GroupDerived);
+    QCOMPARE(avg->Averaged, 1 + 1 + 3);
+    QCOMPARE(avg->Finished, t0.addSecs(240)); // (0 + 120 + 600) / 3
+    QVERIFY(!avg->FinishedDerived);
+
+    // One source without a finish: the average has none.
+    sources[1]->Finished = QDateTime();
+    QVERIFY(!TResultAverage::Average(Pointers(sources))->Finished.isValid());
 }
 
 void TestResultAverage::freeName_data()

@@ -56,6 +56,14 @@ private Q_SLOTS:
     void roundTrip();
     void saveCreatesFolder();
     void saveFailsWithoutParent();
+    void groupFromName_data();
+    void groupFromName();
+    void optionalKeysBytes();
+    void optionalKeysRoundTrip_data();
+    void optionalKeysRoundTrip();
+    void oldFile();
+    void optionalKeysUnreadable();
+    void assignFromOptionalKeys();
 };
 
 void TestLSResult::freshRecord()
@@ -465,6 +473,173 @@ void TestLSResult::saveFailsWithoutParent()
         QVERIFY2(e.Message().contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("a/b")))), qPrintable(e.Message()));
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
+}
+
+void TestLSResult::groupFromName_data()
+{
+    QTest::addColumn<QString>("descr");
+    QTest::addColumn<QString>("group");
+
+    // The number the program appends has at least two digits and is never 0.
+    QTest::newRow("base and run") << "Изм_01" << "Изм_";
+    QTest::newRow("ski numbered in the base") << "Лыжа101" << "Лыжа1";
+    QTest::newRow("another ski of that kind") << "Лыжа203" << "Лыжа2";
+    QTest::newRow("Ski + 12, not Ski1 + 2") << "Ski12" << "Ski";
+    QTest::newRow("Ski1 + 12") << "Ski112" << "Ski1";
+    QTest::newRow("run 100") << "Изм_100" << "Изм_";
+    QTest::newRow("run 1000") << "Изм_1000" << "Изм_";
+    QTest::newRow("run 100 after a zero") << "Изм_0100" << "Изм_0";
+    QTest::newRow("only zeros: no run number") << "A000" << "A000";
+    QTest::newRow("00 alone is no run") << "A00" << "A00";
+    QTest::newRow("one digit is no run number") << "Ski1" << "Ski1";
+    QTest::newRow("no digits") << "Эталон" << "Эталон";
+    QTest::newRow("digits only keep the name") << "101" << "101";
+    QTest::newRow("two digits only") << "01" << "01";
+    QTest::newRow("average of a run") << "Лыжа101M" << "Лыжа101M";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestLSResult::groupFromName()
+{
+    QFETCH(QString, descr);
+    QFETCH(QString, group);
+    QCOMPARE(TLSResult::GroupFromName(descr), group);
+}
+
+void TestLSResult::optionalKeysBytes()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("m.strc"));
+    TLSResult r;
+    Fill(r, QStringLiteral("Лыжа101"), 2, {5}, {1500}, 0xFFFF0000u, true);
+    r.Group = QStringLiteral("Лыжа1");
+    r.Finished = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30), Qt::OffsetFromUTC, 3 * 3600);
+    r.Averaged = 3;
+    r.SaveToFile(name);
+    // The original keys keep their order and text; the new ones follow.
+    QCOMPARE(ReadAll(name), kBom + QByteArray("[Header]\r\nVersion=Korvane 2.0\r\nDescr=Лыжа101\r\nActive=1\r\n"
+                                              "Color=Red\r\nReflectorCount=2\r\nGroup=Лыжа1\r\n"
+                                              "Finished=2026-12-13T10:15:30+03:00\r\nAveraged=3\r\n\r\n"
+                                              "[ReflectorDistances]\r\nd0=5.000\r\n\r\n"
+                                              "[ReflectorTimes]\r\nt0=1500.000\r\n\r\n"));
+}
+
+void TestLSResult::optionalKeysRoundTrip_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QDateTime>("finished");
+    QTest::addColumn<int>("averaged");
+    QTest::addColumn<QString>("finishedText");
+
+    QTest::newRow("east of UTC") << "Лыжа1" << QDateTime(QDate(2026, 1, 31), QTime(9, 0, 5), Qt::OffsetFromUTC, 5 * 3600 + 1800) << 0
+                                 << "2026-01-31T09:00:05+05:30";
+    QTest::newRow("west of UTC") << "Ski A" << QDateTime(QDate(2026, 2, 1), QTime(23, 59, 59), Qt::OffsetFromUTC, -7 * 3600) << 2
+                                 << "2026-02-01T23:59:59-07:00";
+    QTest::newRow("UTC") << "x" << QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC) << 10 << "2026-03-01T00:00:00+00:00";
+}
+
+void TestLSResult::optionalKeysRoundTrip()
+{
+    QFETCH(QString, group);
+    QFETCH(QDateTime, finished);
+    QFETCH(int, averaged);
+    QFETCH(QString, finishedText);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("m.strc"));
+    TLSResult r;
+    Fill(r, QStringLiteral("Прогон_07"), 3, {5, 6}, {1500, 1600}, 0xFFFF0000u, true);
+    r.Group = group;
+    r.Finished = finished;
+    r.Averaged = averaged;
+    r.SaveToFile(name);
+    QVERIFY(ReadAll(name).contains(("Finished=" + finishedText + "\r\n").toUtf8()));
+
+    TLSResult back;
+    back.LoadFromFile(name);
+    QCOMPARE(back.Group, group);
+    QVERIFY(!back.GroupDerived);
+    QCOMPARE(back.Finished, finished);
+    QCOMPARE(back.Finished.offsetFromUtc(), finished.offsetFromUtc());
+    QCOMPARE(back.Averaged, averaged);
+    QCOMPARE(back.FinalTimeMs, 3100.0);
+}
+
+void TestLSResult::oldFile()
+{
+    // A measurement file as the program has always written it.
+    const QByteArray old = kBom + QByteArray("[Header]\r\nVersion=Korvane 2.0\r\nDescr=Лыжа203\r\nActive=1\r\n"
+                                             "Color=#CB5A1234\r\nReflectorCount=3\r\n\r\n"
+                                             "[ReflectorDistances]\r\nd0=10.000\r\nd1=15.000\r\n\r\n"
+                                             "[ReflectorTimes]\r\nt0=2400.000\r\nt1=3150.500\r\n\r\n");
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Лыжа203.strc"));
+    WriteAll(name, old);
+    TLSResult r;
+    r.LoadFromFile(name);
+    QCOMPARE(r.Descr, QStringLiteral("Лыжа203"));
+    QCOMPARE(r.Color, 0xCB5A1234u);
+    QCOMPARE(r.ReflectorCount, 3);
+    QCOMPARE(r.FinalTimeMs, 5550.5);
+    QCOMPARE(r.Group, QStringLiteral("Лыжа2"));
+    QVERIFY(r.GroupDerived);
+    QVERIFY(!r.Finished.isValid());
+    QCOMPARE(r.Averaged, 0);
+
+    // Saved again, the file stays byte for byte what it was: a derived
+    // group is not written.
+    r.SaveToFile(name);
+    QCOMPARE(ReadAll(name), old);
+
+    // A rename carries a derived group along, an assigned one stays.
+    r.Descr = QStringLiteral("Лыжа305");
+    r.RefreshDerivedGroup();
+    QCOMPARE(r.Group, QStringLiteral("Лыжа3"));
+    r.Group = QStringLiteral("Синяя");
+    r.GroupDerived = false;
+    r.Descr = QStringLiteral("Лыжа401");
+    r.RefreshDerivedGroup();
+    QCOMPARE(r.Group, QStringLiteral("Синяя"));
+}
+
+void TestLSResult::optionalKeysUnreadable()
+{
+    // Unknown keys are ignored; optional values that cannot be read count
+    // as missing and never make the file unreadable.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("m.strc"));
+    WriteAll(name, QByteArray("[Header]\r\nDescr=Ski07\r\nColor=Red\r\nReflectorCount=2\r\nWind=3 m/s\r\n"
+                              "Group=\r\nFinished=yesterday\r\nAveraged=many\r\nFuture=1\r\n"
+                              "[Extra]\r\nz=1\r\n[ReflectorTimes]\r\nt0=1000\r\n"));
+    TLSResult r;
+    r.LoadFromFile(name);
+    QCOMPARE(r.Descr, QStringLiteral("Ski07"));
+    QCOMPARE(r.FinalTimeMs, 1000.0);
+    QCOMPARE(r.Group, QStringLiteral("Ski"));
+    QVERIFY(r.GroupDerived);
+    QVERIFY(!r.Finished.isValid());
+    QCOMPARE(r.Averaged, 0);
+
+    WriteAll(name, QByteArray("[Header]\r\nDescr=Ski07\r\nReflectorCount=2\r\nAveraged=-4\r\n"));
+    r.LoadFromFile(name);
+    QCOMPARE(r.Averaged, 0);
+}
+
+void TestLSResult::assignFromOptionalKeys()
+{
+    TLSResult src;
+    src.Group = QStringLiteral("G");
+    src.GroupDerived = true;
+    src.Finished = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    src.FinishedDerived = true;
+    src.Averaged = 4;
+    TLSResult dst;
+    dst.AssignFrom(src);
+    QCOMPARE(dst.Group, QStringLiteral("G"));
+    QVERIFY(dst.GroupDerived);
+    QCOMPARE(dst.Finished, src.Finished);
+    QVERIFY(dst.FinishedDerived);
+    QCOMPARE(dst.Averaged, 4);
 }
 
 QTEST_GUILESS_MAIN(TestLSResult)

@@ -1,0 +1,29 @@
+#include "analysis/StudentT.h"
+
+#include <specialfunctions.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+double StudentT::Quantile(double ADf, double AP)
+{
+    if (!(ADf > 0.0) || !std::isfinite(ADf) || !(AP > 0.0) || !(AP < 1.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    try {
+        if (ADf == std::floor(ADf) && ADf < 1e9)
+            return alglib::invstudenttdistribution(alglib::ae_int_t(ADf), AP);
+        // P(|T| > t) = I_x(df/2, 1/2) with x = df / (df + t^2).
+        const double tail = 2.0 * std::min(AP, 1.0 - AP);
+        const double x = alglib::invincompletebeta(ADf / 2.0, 0.5, tail);
+        const double t = std::sqrt(ADf * (1.0 - x) / x);
+        return AP < 0.5 ? -t : t;
+    } catch (const alglib::ap_error &) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+double StudentT::TwoSided(double ADf, double AConfidence)
+{
+    return Quantile(ADf, (1.0 + AConfidence) / 2.0);
+}
