@@ -27,7 +27,8 @@
 
 TSessionReports::TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
                                  IDialogService &ADialogs, QWidget *AWindow)
-    : FSessions(ASessions), FModel(AModel), FChart(AChart), FWindow(AWindow), FDialogs(ADialogs), FErrors(ADialogs)
+    : QObject(AWindow), FSessions(ASessions), FModel(AModel), FChart(AChart), FWindow(AWindow), FDialogs(ADialogs),
+      FErrors(ADialogs)
 {
     // The summary follows every change of the list, and the session's name
     // (a renamed session keeps its runs).

@@ -23,7 +23,7 @@ class TSessionReports : public QObject
     Q_OBJECT
 
 public:
-    // Every reference must outlive it; AWindow places its windows.
+    // Every reference must outlive it; AWindow places its windows and owns it.
     TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
                     IDialogService &ADialogs, QWidget *AWindow);
     ~TSessionReports() override;
