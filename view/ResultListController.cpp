@@ -18,7 +18,9 @@ TResultListController::TResultListController(TResultListModel &AModel, TSessionC
                                              IDialogService &ADialogs, IInputDialogs &AInputs, TErrorDisplay &AErrors,
                                              QObject *AParent)
     : QObject(AParent), FModel(AModel), FSessions(ASessions), FDialogs(ADialogs), FInputs(AInputs), FErrors(AErrors),
-      FSelection(&AModel)
+      // Not a child of the model (the one-argument constructor makes it
+      // one): the model, going first, would delete this member.
+      FSelection(&AModel, nullptr)
 {
     connect(&FModel, &TResultListModel::ShownEdited, this, &TResultListController::ShownEdited);
     // A finished run is the selected one.
