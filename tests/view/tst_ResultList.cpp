@@ -94,15 +94,15 @@ QList<std::pair<int, int>> ChangedRows(const QSignalSpy &ASpy, int ARole)
     return rows;
 }
 
-// Pixels darker than mid-grey: the ink of a text.
-int InkIn(const QImage &AImage, const QRect &ARect)
+// The rightmost column of ARect with a pixel darker than mid-grey: where
+// a text drawn from the left ends; -1 without any.
+int InkRight(const QImage &AImage, const QRect &ARect)
 {
-    int ink = 0;
-    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
-        for (int x = ARect.left(); x <= ARect.right(); ++x)
+    for (int x = ARect.right(); x >= ARect.left(); --x)
+        for (int y = ARect.top(); y <= ARect.bottom(); ++y)
             if (qGray(AImage.pixel(x, y)) < 128)
-                ++ink;
-    return ink;
+                return x;
+    return -1;
 }
 
 } // namespace
@@ -314,8 +314,8 @@ void TestResultList::rowWithoutTime()
         const QRect row = RowRect(ARow);
         return QRect(row.right() - 30, row.top(), 28, row.height());
     };
-    QVERIFY(InkIn(image, timeArea(0)) > 0);
-    QCOMPARE(InkIn(image, timeArea(2)), 0);
+    QVERIFY(InkRight(image, timeArea(0)) >= 0);
+    QCOMPARE(InkRight(image, timeArea(2)), -1);
 }
 
 void TestResultList::hiddenShownByOneClick()
@@ -502,16 +502,18 @@ void TestResultList::look()
     // towards orange-red.
     FFix->list->SetListMultiselect(true);
     FView->clearSelection();
-    const QRect name = TResultListDelegate::NameRect(RowRect(2), 0);
+    // The name's part of the row, left of where any time stands.
+    const QRect name = TResultListDelegate::NameRect(RowRect(2), 60);
     const QRgb before = Pixel(BlankPoint(2));
-    const int plainInk = InkIn(FView->viewport()->grab().toImage(), name);
+    const int plainEnd = InkRight(FView->viewport()->grab().toImage(), name);
     Model().SetMarked(2, true);
     FView->clearSelection();
     const QRgb after = Pixel(BlankPoint(2));
     QVERIFY2(qBlue(after) + 40 < qBlue(before) && qRed(after) > qGreen(after) && qGreen(after) > qBlue(after),
              qPrintable(QStringLiteral("%1 -> %2").arg(before, 8, 16).arg(after, 8, 16)));
-    const int boldInk = InkIn(FView->viewport()->grab().toImage(), name);
-    QVERIFY2(boldInk > plainInk, qPrintable(QStringLiteral("%1 -> %2").arg(plainInk).arg(boldInk)));
+    // Bold letters are wider: the name ends further right.
+    const int boldEnd = InkRight(FView->viewport()->grab().toImage(), name);
+    QVERIFY2(plainEnd > name.left() && boldEnd >= plainEnd + 2, qPrintable(QStringLiteral("%1 -> %2").arg(plainEnd).arg(boldEnd)));
 
     // Unmarked, the row looks as before.
     Model().SetMarked(2, false);
