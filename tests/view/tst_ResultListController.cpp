@@ -1,27 +1,18 @@
-// Ordering and averaging of the measurement list in the main window, on a
-// temporary data folder: what the list, the tree and the files show after.
-#include "WindowFixture.h"
+// Ordering and averaging of the list of runs by the list controller, on a
+// temporary data folder: what the list model and the files hold after.
+#include "ControllerFixture.h"
 
 #include "FileHelpers.h"
 
-#include "dialogs/dlgInputFm.h"
 #include "storage/LSResult.h"
-#include "view/TreeNode.h"
-#include "ui_dlgInputFm.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTreeWidget>
+#include "storage/ResultListModel.h"
+#include "view/ResultListController.h"
 
 namespace {
 
 const QString kSession = QStringLiteral("S");
 
-struct TListFixture : TWindowFixture
+struct TListFixture : TControllerFixture
 {
     QString FileOf(const QString &AName) const { return SessionFolder(kSession) + QLatin1Char('/') + AName + QStringLiteral(".strc"); }
 
@@ -39,29 +30,29 @@ struct TListFixture : TWindowFixture
         r.SaveToFile(FileOf(AName));
     }
 
-    // Writes the runs, starts the window and loads the session.
+    // Writes the runs and loads the session.
     void Open(const QList<std::pair<QString, QList<double>>> &ARuns)
     {
         AddSession(kSession);
         for (const auto &[name, times] : ARuns)
             WriteRun(name, times);
-        Create();
         SelectSession(kSession);
     }
 
     QStringList Loaded() const
     {
         QStringList names;
-        for (const auto &r : window->Results().Results())
+        for (const auto &r : model.Results())
             names << r->Descr;
         return names;
     }
 
-    QStringList TreeNames() const
+    // The names as a view of the model shows them.
+    QStringList ShownNames() const
     {
         QStringList names;
-        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i)
-            names << ResultTreeItem(Form(*window)->tw1, i)->NameText();
+        for (int i = 0; i < model.rowCount(); ++i)
+            names << model.index(i).data(Qt::DisplayRole).toString();
         return names;
     }
 
@@ -81,48 +72,41 @@ struct TListFixture : TWindowFixture
 
     const TLSResult *Find(const QString &AName) const
     {
-        for (const auto &r : window->Results().Results())
+        for (const auto &r : model.Results())
             if (r->Descr == AName)
                 return r.get();
         return nullptr;
     }
 
-    // Multi-select mode on, then the runs of the given names marked.
+    // Multi-select mode on, then the runs of the given names marked as a
+    // click on their rows marks them.
     void Mark(const QStringList &ANames)
     {
-        if (!window->ResultList().ListMultiselect())
-            QTest::mousePress(Form(*window)->btMultiSelect, Qt::LeftButton);
-        QVERIFY(window->ResultList().ListMultiselect());
-        for (int i = 0; i < Form(*window)->tw1->topLevelItemCount(); ++i) {
-            TResultTreeItem *item = ResultTreeItem(Form(*window)->tw1, i);
-            if (ANames.contains(item->NameText()))
-                item->SetIsMultiSelected(true);
-        }
+        if (!list->ListMultiselect())
+            list->btMultiSelectMouseDown();
+        QVERIFY(list->ListMultiselect());
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (ANames.contains(model.Result(i)->Descr))
+                QVERIFY(model.setData(model.index(i), true, TResultListModel::rlMarked));
     }
 
     QStringList MarkedNames() const
     {
         QStringList names;
-        for (TResultTreeItem *item : window->ResultList().GetMultiSelectedItems())
-            names << item->NameText();
+        for (const TLSResult *r : list->GetMultiSelected())
+            names << r->Descr;
         return names;
     }
 
-    TfmDlgInput *Dialog() const { return window->findChild<TfmDlgInput *>(); }
-
-    // Answers the averaging dialog.
+    // Answers the open input dialog.
     void Answer(const QString &AName, bool ADelete, int AResult = mrOk)
     {
-        TfmDlgInput *dlg = Dialog();
+        TFakeInputDialogs::TDialog *dlg = inputs.Open();
         QVERIFY(dlg);
-        dlg->ui->eString->setText(AName);
-        dlg->ui->chkBool->setChecked(ADelete);
-        if (AResult == mrOk)
-            dlg->ui->btOk->click();
-        else
-            dlg->ui->btCancel->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Dialog());
+        dlg->stringValue = AName;
+        dlg->boolValue = ADelete;
+        inputs.CloseLast(AResult);
+        QVERIFY(!inputs.Open());
     }
 
     // Reads a measurement file back as the session load would.
@@ -145,7 +129,7 @@ QStringList WithExtension(const QStringList &ANames)
 
 } // namespace
 
-class TestListActions : public QObject
+class TestResultListController : public QObject
 {
     Q_OBJECT
 
@@ -163,50 +147,47 @@ private Q_SLOTS:
     void outsideMultiSelect();
     void failedWriteLosesNothing();
     void nothingMarked();
+    void modelGoesFirst();
 };
 
-void TestListActions::sortButton()
+void TestResultListController::sortButton()
 {
     TListFixture f;
     f.Open({{"b", {3000}}, {"B", {1000}}, {"Яблоко", {2500}}, {"ёж", {1500}}, {"abc", {2000}}, {"Ёж", {500}}});
-    QCOMPARE(Form(*f.window)->Button2->toolTip(), QStringLiteral("Сортировка по названию/результату"));
-    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByName);
+    QCOMPARE(f.list->SortMode(), TLSSortMode::smByName);
     const QStringList loaded = f.Loaded();
 
-    // The button reacts as it goes down, before it is released.
-    QTest::mousePress(Form(*f.window)->Button2, Qt::LeftButton);
-    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByFinalTime);
+    f.list->Button2MouseDown();
+    QCOMPARE(f.list->SortMode(), TLSSortMode::smByFinalTime);
     const QStringList byTime({"Ёж", "B", "ёж", "abc", "Яблоко", "b"});
     QCOMPARE(f.Loaded(), byTime);
-    QCOMPARE(f.TreeNames(), byTime);
-    QTest::mouseRelease(Form(*f.window)->Button2, Qt::LeftButton);
-    QCOMPARE(f.Loaded(), byTime);
+    QCOMPARE(f.ShownNames(), byTime);
 
-    QTest::mouseClick(Form(*f.window)->Button2, Qt::LeftButton);
-    QCOMPARE(f.window->ResultList().SortMode(), TLSSortMode::smByName);
+    f.list->Button2MouseDown();
+    QCOMPARE(f.list->SortMode(), TLSSortMode::smByName);
     // By code unit: Latin capitals, small letters, then Ё, Я, ё.
     const QStringList byName({"B", "abc", "b", "Ёж", "Яблоко", "ёж"});
     QCOMPARE(f.Loaded(), byName);
-    QCOMPARE(f.TreeNames(), byName);
+    QCOMPARE(f.ShownNames(), byName);
     QVERIFY(loaded != byName); // the load order is another one
     // Nothing on disk changes.
     QCOMPARE(f.Files(), WithExtension(byName));
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
-void TestListActions::sortKeepsMultiSelectMode()
+void TestResultListController::sortKeepsMultiSelectMode()
 {
     TListFixture f;
     f.Open({{"A", {3000}}, {"B", {1000}}});
     f.Mark({"A"});
-    f.window->ResultList().Button2MouseDown();
-    QCOMPARE(f.TreeNames(), QStringList({"B", "A"}));
-    QVERIFY(f.window->ResultList().ListMultiselect());
-    for (int i = 0; i < Form(*f.window)->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(Form(*f.window)->tw1, i)->MultiSelectMode());
+    f.list->Button2MouseDown();
+    QCOMPARE(f.ShownNames(), QStringList({"B", "A"}));
+    QVERIFY(f.list->ListMultiselect());
+    for (int i = 0; i < f.model.rowCount(); ++i)
+        QVERIFY(f.model.index(i).data(TResultListModel::rlMultiSelect).toBool());
 }
 
-void TestListActions::average_data()
+void TestResultListController::average_data()
 {
     QTest::addColumn<QStringList>("marked");
     QTest::addColumn<bool>("deleteSources");
@@ -225,7 +206,7 @@ void TestListActions::average_data()
                                       << QStringList({"0", "AM", "A", "B", "C", "Z"}) << 1;
 }
 
-void TestListActions::average()
+void TestResultListController::average()
 {
     QFETCH(QStringList, marked);
     QFETCH(bool, deleteSources);
@@ -238,24 +219,24 @@ void TestListActions::average()
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark(marked);
 
-    Form(*f.window)->mListGroup->trigger();
-    TfmDlgInput *dlg = f.Dialog();
+    f.list->DoGroupAction();
+    const TFakeInputDialogs::TDialog *dlg = f.inputs.Open();
     QVERIFY(dlg);
-    QCOMPARE(dlg->Caption(), QStringLiteral("Усреднить результат"));
-    QCOMPARE(dlg->ui->lString->text(), QStringLiteral("Новое название"));
-    QCOMPARE(dlg->ui->eString->text(), defaultName);
-    QCOMPARE(dlg->ui->chkBool->text(), QStringLiteral("Удалить исходные"));
-    QVERIFY(dlg->ui->chkBool->isChecked());
-    QVERIFY(!dlg->ui->flColor->isVisibleTo(dlg));
+    QCOMPARE(dlg->caption, QStringLiteral("Усреднить результат"));
+    QCOMPARE(dlg->stringLabel, QStringLiteral("Новое название"));
+    QCOMPARE(dlg->stringValue, defaultName);
+    QCOMPARE(dlg->boolLabel, QStringLiteral("Удалить исходные"));
+    QVERIFY(dlg->boolValue);
+    QVERIFY(dlg->colorLabel.isEmpty()); // no colour row
     f.Answer(name, deleteSources);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     const QString avgName = name.isEmpty() ? defaultName : name;
     QCOMPARE(f.Loaded(), list);
-    QCOMPARE(f.TreeNames(), list);
-    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(position));
-    QVERIFY(!f.window->ResultList().ListMultiselect());
-    QVERIFY(f.window->ResultList().GetMultiSelectedItems().isEmpty());
+    QCOMPARE(f.ShownNames(), list);
+    QCOMPARE(f.list->SelectedRow(), position);
+    QVERIFY(!f.list->ListMultiselect());
+    QVERIFY(f.list->GetMultiSelected().empty());
 
     const TLSResult *avg = f.Find(avgName);
     QVERIFY(avg);
@@ -268,7 +249,7 @@ void TestListActions::average()
         if (const TLSResult *src = f.Find(s)) {
             QVERIFY(!src->Active); // hidden
             QVERIFY(avg->Color != src->Color);
-            QVERIFY(!ResultTreeItem(Form(*f.window)->tw1, int(f.Loaded().indexOf(s)))->IndicatorChecked());
+            QVERIFY(!f.model.index(int(f.Loaded().indexOf(s))).data(TResultListModel::rlShown).toBool());
         }
 
     // On disk: the new file, and the sources deleted or untouched.
@@ -284,14 +265,14 @@ void TestListActions::average()
 
     // Reloaded, the kept sources are shown as before; the average stands
     // in name order.
-    f.window->Sessions().LoadSession(kSession);
-    for (const auto &r : f.window->Results().Results())
+    f.sessions->LoadSession(kSession);
+    for (const auto &r : f.model.Results())
         QVERIFY2(r->Active, qPrintable(r->Descr));
 }
 
-void TestListActions::oneMarkedRun_data()
+void TestResultListController::oneMarkedRun_data()
 {
-    QTest::addColumn<QStringList>("otherFiles"); // present before the window starts
+    QTest::addColumn<QStringList>("otherFiles"); // present before the session is loaded
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("free") << QStringList() << "AM";
@@ -300,7 +281,7 @@ void TestListActions::oneMarkedRun_data()
     QTest::newRow("empty run name") << QStringList() << "M";
 }
 
-void TestListActions::oneMarkedRun()
+void TestResultListController::oneMarkedRun()
 {
     QFETCH(QStringList, otherFiles);
     QFETCH(QString, expected);
@@ -311,8 +292,9 @@ void TestListActions::oneMarkedRun()
         f.WriteRun(n, {4000});
     f.Open({{run, {1234.5}}});
     f.Mark({run});
-    f.window->ResultList().DoGroupAction();
-    QCOMPARE(f.Dialog()->ui->eString->text(), QString()); // one run: no proposal
+    f.list->DoGroupAction();
+    QVERIFY(f.inputs.Open());
+    QCOMPARE(f.inputs.Open()->stringValue, QString()); // one run: no proposal
     f.Answer(QString(), false);
 
     QVERIFY(f.dialogs.Dialogs.isEmpty());
@@ -326,7 +308,7 @@ void TestListActions::oneMarkedRun()
     QCOMPARE(f.Loaded().indexOf(expected) + 1, f.Loaded().indexOf(run));
 }
 
-void TestListActions::averageTwiceGetsNewNames()
+void TestResultListController::averageTwiceGetsNewNames()
 {
     TListFixture f;
     f.Open({{"A", {1000}}, {"B", {3000}}});
@@ -334,7 +316,7 @@ void TestListActions::averageTwiceGetsNewNames()
     WriteAll(f.FileOf(QStringLiteral("AM_1")), "[Header]\r\nReflectorCount=2\r\n[ReflectorTimes]\r\nt0=x\r\n");
     for (int pass = 0; pass < 2; ++pass) {
         f.Mark({"A"});
-        Form(*f.window)->mListGroup->trigger();
+        f.list->DoGroupAction();
         f.Answer(QString(), false);
     }
     QCOMPARE(f.Loaded(), QStringList({"AM", "AM_2", "A", "B"}));
@@ -344,37 +326,36 @@ void TestListActions::averageTwiceGetsNewNames()
     QCOMPARE(f.Reload(QStringLiteral("AM_2"))->FinalTimeMs, 1000.0);
 }
 
-void TestListActions::differentLayouts()
+void TestResultListController::differentLayouts()
 {
     TListFixture f;
     f.AddSession(kSession);
     f.WriteRun(QStringLiteral("A"), {1000, 2000});
     f.WriteRun(QStringLiteral("B"), {1000, 2000}, {5, 6});
     f.WriteRun(QStringLiteral("C"), {1000, 2000, 3000});
-    f.Create();
     f.SelectSession(kSession);
     const QMap<QString, QByteArray> before = f.Contents();
     for (const QStringList &marked : {QStringList({"A", "B"}), QStringList({"A", "C"}), QStringList({"A", "B", "C"})}) {
         f.dialogs.Dialogs.clear();
         f.Mark(marked);
-        Form(*f.window)->mListGroup->trigger();
+        f.list->DoGroupAction();
         f.Answer(QStringLiteral("Среднее"), true);
         QCOMPARE(f.dialogs.Messages(), QStringList({"Нельзя объединить измерения с разными конфигурациями рефлекторов"}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
         QCOMPARE(f.Contents(), before);
         QCOMPARE(f.Loaded(), QStringList({"A", "B", "C"}));
-        QCOMPARE(f.TreeNames(), QStringList({"A", "B", "C"}));
-        for (const auto &r : f.window->Results().Results())
+        QCOMPARE(f.ShownNames(), QStringList({"A", "B", "C"}));
+        for (const auto &r : f.model.Results())
             QVERIFY(r->Active);
-        QVERIFY(f.window->ResultList().ListMultiselect());
+        QVERIFY(f.list->ListMultiselect());
         QCOMPARE(f.MarkedNames(), marked);
         // Unmarked again for the next round.
-        for (TResultTreeItem *item : f.window->ResultList().GetMultiSelectedItems())
-            item->SetIsMultiSelected(false);
+        for (int row : f.model.MarkedRows())
+            QVERIFY(f.model.setData(f.model.index(row), false, TResultListModel::rlMarked));
     }
 }
 
-void TestListActions::refusedName_data()
+void TestResultListController::refusedName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("result");
@@ -385,7 +366,7 @@ void TestListActions::refusedName_data()
     QTest::newRow("cancel") << "Среднее" << int(mrCancel) << "";
 }
 
-void TestListActions::refusedName()
+void TestResultListController::refusedName()
 {
     QFETCH(QString, name);
     QFETCH(int, result);
@@ -394,34 +375,36 @@ void TestListActions::refusedName()
     f.Open({{"A", {1000}}, {"B", {2000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    Form(*f.window)->mListGroup->trigger();
+    f.list->DoGroupAction();
     f.Answer(name, true, result);
     QCOMPARE(f.dialogs.Messages(), message.isEmpty() ? QStringList() : QStringList({message}));
-    QVERIFY(!f.Dialog()); // not asked again
+    QVERIFY(!f.inputs.Open()); // not asked again
+    QCOMPARE(f.inputs.Dialogs.size(), 1);
     QCOMPARE(f.Contents(), before);
     QCOMPARE(f.Loaded(), QStringList({"A", "B"}));
     QCOMPARE(f.MarkedNames(), QStringList({"A", "B"}));
 }
 
-void TestListActions::outsideMultiSelect()
+void TestResultListController::outsideMultiSelect()
 {
     TListFixture f;
     f.Open({{"A", {1000}}, {"B", {2000}}});
-    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
-    Form(*f.window)->mListGroup->trigger();
-    QVERIFY(!f.Dialog());
+    f.list->SelectRow(0);
+    QCOMPARE(f.list->SelectedRow(), 0);
+    f.list->DoGroupAction();
+    QVERIFY(f.inputs.Dialogs.isEmpty());
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A", "B"}));
     QCOMPARE(f.Files(), WithExtension({"A", "B"}));
 }
 
-void TestListActions::failedWriteLosesNothing()
+void TestResultListController::failedWriteLosesNothing()
 {
     TListFixture f;
     f.Open({{"A", {1000}}, {"B", {2000}}, {"C", {3000}}});
     const QMap<QString, QByteArray> before = f.Contents();
     f.Mark({"A", "B"});
-    Form(*f.window)->mListGroup->trigger();
+    f.list->DoGroupAction();
     // The session folder is gone (a removed card) and a file stands in its
     // place, so the new measurement cannot be written.
     const QString folder = f.SessionFolder(kSession);
@@ -436,33 +419,47 @@ void TestListActions::failedWriteLosesNothing()
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtError);
     QCOMPARE(f.Contents(), before);
     QCOMPARE(f.Loaded(), QStringList({"A", "B", "C"}));
-    QCOMPARE(f.TreeNames(), QStringList({"A", "B", "C"}));
-    for (const auto &r : f.window->Results().Results())
+    QCOMPARE(f.ShownNames(), QStringList({"A", "B", "C"}));
+    for (const auto &r : f.model.Results())
         QVERIFY(r->Active);
-    for (int i = 0; i < Form(*f.window)->tw1->topLevelItemCount(); ++i)
-        QVERIFY(ResultTreeItem(Form(*f.window)->tw1, i)->IndicatorChecked());
-    QVERIFY(f.window->ResultList().ListMultiselect());
+    for (int i = 0; i < f.model.rowCount(); ++i)
+        QVERIFY(f.model.index(i).data(TResultListModel::rlShown).toBool());
+    QVERIFY(f.list->ListMultiselect());
     QCOMPARE(f.MarkedNames(), QStringList({"A", "B"}));
 
     // Once the folder is back the same average goes through.
-    Form(*f.window)->mListGroup->trigger();
+    f.list->DoGroupAction();
     f.Answer(QStringLiteral("Среднее"), true);
     QCOMPARE(f.Loaded(), QStringList({"Среднее", "C"}));
     QCOMPARE(f.Reload(QStringLiteral("Среднее"))->FinalTimeMs, 1500.0);
 }
 
-void TestListActions::nothingMarked()
+void TestResultListController::nothingMarked()
 {
     TListFixture f;
     f.Open({{"A", {1000}}});
     f.Mark({});
-    Form(*f.window)->mListGroup->trigger();
+    f.list->DoGroupAction();
     f.Answer(QStringLiteral("Среднее"), true);
     QVERIFY(f.dialogs.Dialogs.isEmpty());
     QCOMPARE(f.Loaded(), QStringList({"A"}));
     QCOMPARE(f.Files(), WithExtension({"A"}));
-    QVERIFY(!f.window->ResultList().ListMultiselect());
+    QVERIFY(!f.list->ListMultiselect());
 }
 
-QTEST_MAIN(TestListActions)
-#include "tst_ListActions.moc"
+void TestResultListController::modelGoesFirst()
+{
+    // The window makes the model before the controller, both its
+    // children, so the model goes first when the window closes; the
+    // controller's selection must not go with it.
+    TControllerFixture f;
+    auto owner = std::make_unique<QObject>();
+    auto *model = new TResultListModel(owner.get());
+    auto *list = new TResultListController(*model, *f.sessions, f.dialogs, f.inputs, f.errors, owner.get());
+    list->SelectRow(0);
+    QCOMPARE(list->SelectedRow(), -1);
+    owner.reset();
+}
+
+QTEST_MAIN(TestResultListController)
+#include "tst_ResultListController.moc"
