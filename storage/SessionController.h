@@ -46,6 +46,7 @@ public:
     const QString &BaseName() const { return FBaseName; }
     void SetBaseName(const QString &AName) { FBaseName = AName; }
     int NextNumber() const { return FNextNumber; }
+    // Kept within SessionNames::MinResultNumber..MaxResultNumber.
     void SetNextNumber(int ANumber);
     // Writes the base name into the settings file (when the field is left).
     void eNameExit();
