@@ -20,7 +20,7 @@ TSessionController::TSessionController(TSessionStore &AStore, TResultListModel &
                                        IDialogService &ADialogs, IInputDialogs &AInputs, IFeedbackSignals &ASignals,
                                        TErrorDisplay &AErrors, QObject *AParent)
     : QObject(AParent), FStore(AStore), FModel(AModel), FSettings(ASettings), FDialogs(ADialogs), FInputs(AInputs),
-      FSignals(ASignals), FErrors(AErrors)
+      FSignals(ASignals), FErrors(AErrors), FBaseName(ASettings.BaseTestName)
 {
 }
 
