@@ -8,6 +8,7 @@
 #include "dialogs/dlgInputFm.h"
 #include "storage/LSResult.h"
 #include "view/SummaryFm.h"
+#include "ui_SummaryFm.h"
 #include "ui_dlgInputFm.h"
 
 #include <QFocusEvent>
@@ -143,7 +144,7 @@ void TestSessionWiring::renameThroughTheDialog()
     form->mListSummary->trigger();
     TfmSummary *summary = f.window->Reports().Summary();
     QVERIFY(summary);
-    QVERIFY(summary->lSession->text().contains(QStringLiteral("abc")));
+    QVERIFY(summary->ui->lSession->text().contains(QStringLiteral("abc")));
 
     form->mSessEdit->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("abc"));
@@ -152,7 +153,7 @@ void TestSessionWiring::renameThroughTheDialog()
     QCOMPARE(form->cbSession->currentText(), QStringLiteral("def"));
     QCOMPARE(f.Rows(), 1);
     // The summary window follows the session's new name.
-    QVERIFY(summary->lSession->text().contains(QStringLiteral("def")));
+    QVERIFY(summary->ui->lSession->text().contains(QStringLiteral("def")));
 
     form->mSessCopy->trigger();
     QCOMPARE(f.InputDefault(), QStringLiteral("def_"));

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void numberAtMaximum();
     void stoppedRunWritesNothing();
     void nameFieldStoresBaseName();
+    void baseNameStartsFromSettings();
     void editMeasurement_data();
     void editMeasurement();
     void editRefused_data();
@@ -480,6 +481,14 @@ void TestSessionController::nameFieldStoresBaseName()
     TLSSettings s(f.folders.SettingsFileName());
     s.Load();
     QCOMPARE(s.BaseTestName, QStringLiteral("Прогон_"));
+}
+
+void TestSessionController::baseNameStartsFromSettings()
+{
+    TSessionsFixture f;
+    f.settings.BaseTestName = QStringLiteral("Прогон_");
+    TSessionController fresh(f.store, f.model, f.settings, f.dialogs, f.inputs, f.feedback, f.errors);
+    QCOMPARE(fresh.BaseName(), QStringLiteral("Прогон_"));
 }
 
 void TestSessionController::editMeasurement_data()
