@@ -14,11 +14,13 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 TSessionController::TSessionController(TSessionStore &AStore, TResultListModel &AModel, TLSSettings &ASettings,
                                        IDialogService &ADialogs, IInputDialogs &AInputs, IFeedbackSignals &ASignals,
                                        TErrorDisplay &AErrors, QObject *AParent)
     : QObject(AParent), FStore(AStore), FModel(AModel), FSettings(ASettings), FDialogs(ADialogs), FInputs(AInputs),
-      FSignals(ASignals), FErrors(AErrors)
+      FSignals(ASignals), FErrors(AErrors), FBaseName(ASettings.BaseTestName)
 {
 }
 
@@ -31,6 +33,9 @@ QString TSessionController::CurrentSession() const
 
 void TSessionController::SetNextNumber(int ANumber)
 {
+    // The number keeps to the number field's range: past the last number
+    // the next run is named from the last one again.
+    ANumber = std::clamp(ANumber, SessionNames::MinResultNumber, SessionNames::MaxResultNumber);
     if (FNextNumber == ANumber)
         return;
     FNextNumber = ANumber;

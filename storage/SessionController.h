@@ -42,10 +42,13 @@ public:
     QString CurrentSession() const;
     bool HasSession() const { return FCurrent >= 0; }
 
-    // The measurement-name field ("Наимен.") and the number field.
+    // The measurement-name field ("Наимен.") and the number field. The base
+    // name starts as the settings' one: a field that already shows that
+    // text tells no change.
     const QString &BaseName() const { return FBaseName; }
     void SetBaseName(const QString &AName) { FBaseName = AName; }
     int NextNumber() const { return FNextNumber; }
+    // Kept within SessionNames::MinResultNumber..MaxResultNumber.
     void SetNextNumber(int ANumber);
     // Writes the base name into the settings file (when the field is left).
     void eNameExit();

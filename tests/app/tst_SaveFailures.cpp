@@ -2,7 +2,7 @@
 #include "FileSizeLimit.h"
 #include "WindowFixture.h"
 
-#include <QTreeWidget>
+#include <QListView>
 
 class TestSaveFailures : public QObject
 {
@@ -38,7 +38,7 @@ void TestSaveFailures::finishedRunOnFullDisk()
     QCOMPARE(w.Results().Results().size(), size_t(1));
     QCOMPARE(w.Results().Results().front()->Descr, QStringLiteral("Изм_01"));
     QCOMPARE(w.Results().Results().front()->FinalTimeMs, 2800.0);
-    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 1);
+    QCOMPARE(Form(w)->tw1->model()->rowCount(), 1);
     QCOMPARE(f.dialogs.Dialogs.size(), dialogsBefore + 1);
     const TFakeDialogService::TDialog &told = f.dialogs.Dialogs.last();
     QCOMPARE(told.type, TMsgDlgType::mtError);

@@ -1,24 +1,35 @@
-#include "WindowFixture.h"
+// The sessions and the naming and saving of runs, on the session controller
+// without a window: the list of sessions and the session menu, the loading
+// of a session into the list model, the numbering of finished runs (ended
+// by the run controller as the device reports them), and the list's edit,
+// delete and multi-select acting on the session's files.
+#include "ControllerFixture.h"
 
 #include "storage/SessionTexts.h"
 
-#include "dialogs/dlgInputFm.h"
-#include "dialogs/ColorComboBox.h"
-#include "storage/LSResult.h"
-#include "view/TreeNode.h"
-#include "ui_dlgInputFm.h"
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 
-#include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-struct TSessionsFixture : TWindowFixture
+struct TSessionsFixture : TControllerFixture
 {
+    TSessionsFixture()
+    {
+        // A run of one segment; the name field starts with the settings'
+        // base name, as the window shows it.
+        settings.ReflectorCount = 2;
+        sessions->SetBaseName(settings.BaseTestName);
+    }
+
+    // The sessions as listed at start-up.
+    void Start() { sessions->ListSessions(); }
+
     // Writes a measurement file with one segment of ATimeMs.
     void WriteResult(const QString &ASession, const QString &AFileName, double ATimeMs, const QString &ADescr = QString())
     {
@@ -32,63 +43,62 @@ struct TSessionsFixture : TWindowFixture
 
     QStringList Files(const QString &ASession) const
     {
-        QStringList names = QDir(SessionFolder(ASession)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        return names;
+        return QDir(SessionFolder(ASession)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     QStringList Loaded() const
     {
         QStringList names;
-        for (const auto &r : window->Results().Results())
+        for (const auto &r : model.Results())
             names << r->Descr;
         return names;
     }
 
     QStringList Sessions() const
     {
-        QStringList names;
-        for (int i = 0; i < Form(*window)->cbSession->count(); ++i)
-            names << Form(*window)->cbSession->itemText(i);
+        QStringList names = sessions->Sessions();
         names.sort();
         return names;
     }
 
-    // Finishes a run of the current session as the reflector timing would.
-    void FinishRun(double ATimeMs = 1500)
+    // Finishes a run of the current session as the device reports it: two
+    // reflector passes ATimeMs apart, then the timer tick that names and
+    // saves the run.
+    void FinishRun(int ATimeMs = 1500)
     {
-        auto &run = window->Runs().Run();
-        run.currRes = window->Sessions().NewResult();
-        run.currRes->ReflectorTimesMs[0] = ATimeMs;
-        run.currRes->RecalcFinalTimeMs();
-        run.FMeasureSuccesful = true;
-        window->Sessions().DoFinish();
+        if (!link) {
+            const qsizetype before = dialogs.Dialogs.size();
+            ConnectAndSettle();
+            QCOMPARE(dialogs.Dialogs.size(), before);
+        }
+        runs->btStartClick();
+        QCOMPARE(runs->Mode(), TLSMode::lsmMeasure);
+        link->Notify("1000,1,2\r\n" + QByteArray::number(1000 + ATimeMs) + ",1,2\r\n");
+        QVERIFY(runs->Run().FMeasureSuccesful);
+        runs->Timer1Timer();
     }
 
-    // The open input dialog, answered with AText and AResult.
-    void AnswerInput(const QString &AText, int AResult, TAlphaColor *AColor = nullptr)
+    // The open input dialog, answered with AText (and AColor) and AResult.
+    void AnswerInput(const QString &AText, int AResult, const quint32 *AColor = nullptr)
     {
-        auto *dlg = window->findChild<TfmDlgInput *>();
-        QVERIFY(dlg);
-        dlg->ui->eString->setText(AText);
+        TFakeInputDialogs::TDialog *d = inputs.Open();
+        QVERIFY(d);
+        d->stringValue = AText;
         if (AColor)
-            dlg->ui->cbColor->SetColor(*AColor);
-        if (AResult == mrOk)
-            dlg->ui->btOk->click();
-        else
-            dlg->ui->btCancel->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            d->colorValue = *AColor;
+        inputs.CloseLast(AResult);
     }
 
-    QString InputDefault() const
+    QString InputDefault()
     {
-        auto *dlg = window->findChild<TfmDlgInput *>();
-        return dlg ? dlg->ui->eString->text() : QStringLiteral("<no dialog>");
+        const TFakeInputDialogs::TDialog *d = inputs.Open();
+        return d ? d->stringValue : QStringLiteral("<no dialog>");
     }
 };
 
 } // namespace
 
-class TestSessions : public QObject
+class TestSessionController : public QObject
 {
     Q_OBJECT
 
@@ -110,6 +120,7 @@ private Q_SLOTS:
     void numberAtMaximum();
     void stoppedRunWritesNothing();
     void nameFieldStoresBaseName();
+    void baseNameStartsFromSettings();
     void editMeasurement_data();
     void editMeasurement();
     void editRefused_data();
@@ -120,32 +131,38 @@ private Q_SLOTS:
     void messages();
 };
 
-void TestSessions::sessionAcrossRestart()
+void TestSessionController::sessionAcrossRestart()
 {
     TSessionsFixture f;
-    f.Create();
-    Form(*f.window)->mSessAdd->trigger();
+    f.Start();
+    f.sessions->DoSessionAddAction();
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].isInput);
     QCOMPARE(f.dialogs.Dialogs[0].message, QStringLiteral("Наименование сессии"));
     QCOMPARE(f.dialogs.Dialogs[0].text, QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")));
     f.dialogs.CloseLast(mrOk, QStringLiteral("Трасса 1.5"));
-    QCOMPARE(f.window->Sessions().CurrentSession(), QStringLiteral("Трасса 1.5"));
+    QCOMPARE(f.sessions->CurrentSession(), QStringLiteral("Трасса 1.5"));
     f.FinishRun(2345);
     QCOMPARE(f.Files(QStringLiteral("Трасса 1.5")), QStringList({"Изм_01.strc"}));
-    QCOMPARE(Form(*f.window)->eNum->value(), 2);
+    QCOMPARE(f.sessions->NextNumber(), 2);
 
-    f.window.reset();
-    f.Create();
-    QCOMPARE(f.Sessions(), QStringList({"Трасса 1.5"}));
-    QVERIFY(f.window->Results().Results().empty());
-    f.SelectSession(QStringLiteral("Трасса 1.5"));
-    QCOMPARE(f.Loaded(), QStringList({"Изм_01"}));
-    QCOMPARE(f.window->Results().Results()[0]->FinalTimeMs, 2345.0);
-    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 1);
+    // The next start: a new store, list and controller on the same folders.
+    TSessionStore store(f.folders.SessionsPath(), f.fileSystem);
+    TResultListModel model;
+    TSessionController again(store, model, f.settings, f.dialogs, f.inputs, f.feedback, f.errors);
+    again.ListSessions();
+    QCOMPARE(again.Sessions(), QStringList({"Трасса 1.5"}));
+    QCOMPARE(again.CurrentIndex(), -1);
+    QVERIFY(model.Results().empty());
+    again.SelectSession(0);
+    QCOMPARE(again.CurrentSession(), QStringLiteral("Трасса 1.5"));
+    QCOMPARE(model.Count(), 1);
+    QCOMPARE(model.Results()[0]->Descr, QStringLiteral("Изм_01"));
+    QCOMPARE(model.Results()[0]->FinalTimeMs, 2345.0);
+    QCOMPARE(model.rowCount(), 1);
 }
 
-void TestSessions::loadOrderAndNames()
+void TestSessionController::loadOrderAndNames()
 {
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
@@ -156,12 +173,12 @@ void TestSessions::loadOrderAndNames()
     QFile other(f.SessionFolder(QStringLiteral("S")) + QStringLiteral("/readme.txt"));
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.close();
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"notes.txt", "Изм_01", "изм_02", "Изм_10"}));
 }
 
-void TestSessions::unreadableFilesSkipped()
+void TestSessionController::unreadableFilesSkipped()
 {
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
@@ -171,19 +188,19 @@ void TestSessions::unreadableFilesSkipped()
     bad.write("[Header]\r\nReflectorCount=2\r\n[ReflectorTimes]\r\nt0=abc\r\n");
     bad.close();
     f.WriteResult(QStringLiteral("S"), QStringLiteral("C"), 3);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A", "C"}));
-    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 2);
+    QCOMPARE(f.model.rowCount(), 2);
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Dialogs[0].message.contains(QStringLiteral("B.strc")));
     // The unreadable file's name is not given to a new run.
-    Form(*f.window)->eName->setText(QStringLiteral("B"));
-    Form(*f.window)->eNum->setValue(1);
-    QVERIFY(!f.window->Sessions().CheckNewResultName(QStringLiteral("B"), false));
+    f.sessions->SetBaseName(QStringLiteral("B"));
+    f.sessions->SetNextNumber(1);
+    QVERIFY(!f.sessions->CheckNewResultName(QStringLiteral("B"), false));
 }
 
-void TestSessions::newSessionNames_data()
+void TestSessionController::newSessionNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // empty: created
@@ -197,39 +214,39 @@ void TestSessions::newSessionNames_data()
     QTest::newRow("cyrillic") << "Трасса 1.5" << "";
 }
 
-void TestSessions::newSessionNames()
+void TestSessionController::newSessionNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
-    f.Create();
-    f.window->Sessions().DoSessionAddAction();
+    f.Start();
+    f.sessions->DoSessionAddAction();
     f.dialogs.CloseLast(mrOk, name);
     if (message.isEmpty()) {
         QCOMPARE(f.dialogs.Dialogs.size(), 1);
         QVERIFY(QFileInfo(f.SessionFolder(name)).isDir());
-        QCOMPARE(f.window->Sessions().CurrentSession(), name);
+        QCOMPARE(f.sessions->CurrentSession(), name);
         QCOMPARE(f.Sessions().size(), 2);
     } else {
         QCOMPARE(f.dialogs.Messages().last(), message);
         QCOMPARE(f.dialogs.Dialogs.last().type, TMsgDlgType::mtError);
         QCOMPARE(f.Sessions(), QStringList({"S"}));
-        QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1);
+        QCOMPARE(f.sessions->CurrentIndex(), -1);
     }
 }
 
-void TestSessions::newSessionCancelled()
+void TestSessionController::newSessionCancelled()
 {
     TSessionsFixture f;
-    f.Create();
-    f.window->Sessions().DoSessionAddAction();
+    f.Start();
+    f.sessions->DoSessionAddAction();
     f.dialogs.CloseLast(mrCancel, QStringLiteral("X"));
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("X"))));
-    QCOMPARE(Form(*f.window)->cbSession->count(), 0);
+    QCOMPARE(f.sessions->Sessions().size(), 0);
 }
 
-void TestSessions::renameSession_data()
+void TestSessionController::renameSession_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QStringList>("sessions");
@@ -241,7 +258,7 @@ void TestSessions::renameSession_data()
     QTest::newRow("invalid") << "a|b" << QStringList({"abc", "other"}) << "Недопустимые символы в названии";
 }
 
-void TestSessions::renameSession()
+void TestSessionController::renameSession()
 {
     QFETCH(QString, newName);
     QFETCH(QStringList, sessions);
@@ -250,9 +267,9 @@ void TestSessions::renameSession()
     f.AddSession(QStringLiteral("abc"));
     f.AddSession(QStringLiteral("other"));
     f.WriteResult(QStringLiteral("abc"), QStringLiteral("Изм_01"), 1);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("abc"));
-    Form(*f.window)->mSessEdit->trigger();
+    f.sessions->DoSessionEditAction();
     QCOMPARE(f.InputDefault(), QStringLiteral("abc"));
     f.AnswerInput(newName, mrOk);
     QCOMPARE(f.Sessions(), sessions);
@@ -266,7 +283,7 @@ void TestSessions::renameSession()
         QCOMPARE(f.dialogs.Messages(), QStringList({message}));
 }
 
-void TestSessions::copySession_data()
+void TestSessionController::copySession_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("selected");
@@ -277,7 +294,7 @@ void TestSessions::copySession_data()
     QTest::newRow("invalid name") << "S?" << "" << QStringList();
 }
 
-void TestSessions::copySession()
+void TestSessionController::copySession()
 {
     QFETCH(QString, newName);
     QFETCH(QString, selected);
@@ -287,59 +304,58 @@ void TestSessions::copySession()
     f.AddSession(QStringLiteral("T"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
     f.WriteResult(QStringLiteral("T"), QStringLiteral("B"), 2);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->mSessCopy->trigger();
+    f.sessions->DoSessionCopyAction();
     QCOMPARE(f.InputDefault(), QStringLiteral("S_"));
     f.AnswerInput(newName, mrOk);
-    QCOMPARE(f.window->Sessions().CurrentSession(), selected);
+    QCOMPARE(f.sessions->CurrentSession(), selected);
     QCOMPARE(f.Loaded(), loaded);
-    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), loaded.size());
+    QCOMPARE(f.model.rowCount(), loaded.size());
     if (newName == QLatin1String("S_"))
         QCOMPARE(f.Files(QStringLiteral("S_")), QStringList({"A.strc"}));
     QCOMPARE(f.Files(QStringLiteral("T")), QStringList({"B.strc"})); // nothing copied over it
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"A.strc"}));
 }
 
-void TestSessions::deleteSession()
+void TestSessionController::deleteSession()
 {
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
     f.AddSession(QStringLiteral("T"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->mSessDel->trigger();
+    f.sessions->DoSessionDelAction();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"S\"?"}));
     QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtConfirmation);
     QCOMPARE(f.dialogs.Dialogs[0].buttons, TMsgDlgButtons::mbOKCancel);
     f.dialogs.CloseLast(mrCancel);
     QVERIFY(QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
-    Form(*f.window)->mSessDel->trigger();
+    f.sessions->DoSessionDelAction();
     f.dialogs.CloseLast(mrOk);
     QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
     QCOMPARE(f.Sessions(), QStringList({"T"}));
-    QCOMPARE(Form(*f.window)->cbSession->currentIndex(), -1);
-    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), 0);
-    QVERIFY(f.window->Results().Results().empty());
+    QCOMPARE(f.sessions->CurrentIndex(), -1);
+    QCOMPARE(f.model.rowCount(), 0);
+    QVERIFY(f.model.Results().empty());
 }
 
-void TestSessions::runsNeedASession()
+void TestSessionController::runsNeedASession()
 {
     // A refused copy leaves no session selected: no runs stay listed, and
     // a run is neither saved nor deleted outside a session folder.
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
-    f.Create();
-    TfmKorvane &w = *f.window;
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"A"}));
-    Form(w)->mSessCopy->trigger();
+    f.sessions->DoSessionCopyAction();
     f.AnswerInput(QStringLiteral("S?"), mrOk);
-    QCOMPARE(w.Sessions().CurrentSession(), QString());
-    QVERIFY(w.Results().Results().empty());
-    QCOMPARE(Form(w)->tw1->topLevelItemCount(), 0);
+    QCOMPARE(f.sessions->CurrentSession(), QString());
+    QVERIFY(f.model.Results().empty());
+    QCOMPARE(f.model.rowCount(), 0);
 
     f.dialogs.Dialogs.clear();
     TLSResult r;
@@ -348,9 +364,9 @@ void TestSessions::runsNeedASession()
     for (const bool save : {true, false}) {
         try {
             if (save)
-                w.Sessions().SaveResult(r);
+                f.sessions->SaveResult(r);
             else
-                w.ResultList().DeleteResult(&r);
+                f.list->DeleteResult(&r);
             QFAIL("refused without a message");
         } catch (const EAppError &e) {
             QCOMPARE(e.Message(), QStringLiteral("Необходимо выбрать сессию из списка или начать новую"));
@@ -360,7 +376,7 @@ void TestSessions::runsNeedASession()
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"A.strc"}));
 }
 
-void TestSessions::numbering_data()
+void TestSessionController::numbering_data()
 {
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("base");
@@ -380,7 +396,7 @@ void TestSessions::numbering_data()
     QTest::newRow("empty base") << QStringList() << "" << 1 << "01" << 2 << "";
 }
 
-void TestSessions::numbering()
+void TestSessionController::numbering()
 {
     QFETCH(QStringList, existing);
     QFETCH(QString, base);
@@ -392,26 +408,26 @@ void TestSessions::numbering()
     f.AddSession(QStringLiteral("S"));
     for (const QString &n : existing)
         f.WriteResult(QStringLiteral("S"), n, 1);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->eName->setText(base);
-    Form(*f.window)->eNum->setValue(number);
+    f.sessions->SetBaseName(base);
+    f.sessions->SetNextNumber(number);
+    QSignalSpy shown(f.sessions.get(), &TSessionController::ShowResultIndicator);
     f.FinishRun(1500);
     QVERIFY(f.Files(QStringLiteral("S")).contains(saved + QStringLiteral(".strc")));
-    QCOMPARE(Form(*f.window)->eNum->value(), nextNumber);
+    QCOMPARE(f.sessions->NextNumber(), nextNumber);
     QCOMPARE(f.Loaded().last(), saved);
-    QVERIFY(f.window->Results().Results().back()->Active);
-    QVERIFY(!f.window->Runs().Run().FMeasureSuccesful);
-    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(Form(*f.window)->tw1->topLevelItemCount() - 1));
+    QVERIFY(f.model.Results().back()->Active);
+    QVERIFY(!f.runs->Run().FMeasureSuccesful);
+    QCOMPARE(f.list->SelectedRow(), f.model.rowCount() - 1);
     if (message.isEmpty()) {
         QVERIFY(f.dialogs.Dialogs.isEmpty());
     } else {
         QCOMPARE(f.dialogs.Messages(), QStringList({message}));
         QCOMPARE(f.dialogs.Dialogs[0].type, TMsgDlgType::mtInformation);
-        QVERIFY(Form(*f.window)->pnlResultIndicator->isHidden());
+        QCOMPARE(shown.count(), 0);
         f.dialogs.CloseLast(mrOk);
-        QVERIFY(!Form(*f.window)->pnlResultIndicator->isHidden()); // shown once the notice is closed
-        QVERIFY(f.window->Overlay().tmResultDisplay->isActive());
+        QCOMPARE(shown.count(), 1); // the final time is shown again once the notice is closed
     }
     TLSResult back;
     back.LoadFromFile(f.SessionFolder(QStringLiteral("S")) + QLatin1Char('/') + saved + QStringLiteral(".strc"));
@@ -419,49 +435,63 @@ void TestSessions::numbering()
     QCOMPARE(back.ReflectorTimesMs[0], 1500.0);
 }
 
-void TestSessions::numberAtMaximum()
+void TestSessionController::numberAtMaximum()
 {
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_100000000"), 1);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->eNum->setValue(100000000);
+    f.sessions->SetNextNumber(100000000);
     f.FinishRun(1500);
     // Not lost and not written over the other run.
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_100000000.strc", "Изм_100000000_1.strc"}));
     QCOMPARE(f.dialogs.Dialogs.size(), 1);
     QVERIFY(f.dialogs.Messages()[0].contains(QStringLiteral("Изм_100000000_1")));
-    QCOMPARE(Form(*f.window)->eNum->value(), 100000000);
+    // The number stays at the top of its range.
+    QCOMPARE(f.sessions->NextNumber(), 100000000);
 }
 
-void TestSessions::stoppedRunWritesNothing()
+void TestSessionController::stoppedRunWritesNothing()
 {
+    // A run stopped by the device's button before its last reflector.
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    f.window->Runs().Run().currRes = f.window->Sessions().NewResult();
-    f.window->Runs().Run().FMeasureSuccesful = false;
-    f.window->Sessions().DoFinish();
+    f.ConnectAndSettle();
+    f.runs->btStartClick();
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmMeasure);
+    f.link->Notify("1000,1,2\r\n#CMD:BTN1\r\n");
+    QVERIFY(!f.runs->Run().FMeasureSuccesful);
+    f.runs->Timer1Timer();
+    QCOMPARE(f.runs->Mode(), TLSMode::lsmIdle);
     QVERIFY(f.Files(QStringLiteral("S")).isEmpty());
-    QCOMPARE(Form(*f.window)->eNum->value(), 1);
-    QVERIFY(f.window->Results().Results().empty());
+    QCOMPARE(f.sessions->NextNumber(), 1);
+    QVERIFY(f.model.Results().empty());
 }
 
-void TestSessions::nameFieldStoresBaseName()
+void TestSessionController::nameFieldStoresBaseName()
 {
     TSessionsFixture f;
-    f.Create();
+    f.Start();
     QVERIFY(!QFileInfo::exists(f.folders.SettingsFileName()));
-    Form(*f.window)->eName->setText(QStringLiteral("Прогон_"));
-    f.window->Sessions().eNameExit();
+    f.sessions->SetBaseName(QStringLiteral("Прогон_"));
+    f.sessions->eNameExit();
     TLSSettings s(f.folders.SettingsFileName());
     s.Load();
     QCOMPARE(s.BaseTestName, QStringLiteral("Прогон_"));
 }
 
-void TestSessions::editMeasurement_data()
+void TestSessionController::baseNameStartsFromSettings()
+{
+    TSessionsFixture f;
+    f.settings.BaseTestName = QStringLiteral("Прогон_");
+    TSessionController fresh(f.store, f.model, f.settings, f.dialogs, f.inputs, f.feedback, f.errors);
+    QCOMPARE(fresh.BaseName(), QStringLiteral("Прогон_"));
+}
+
+void TestSessionController::editMeasurement_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<quint32>("color");
@@ -473,7 +503,7 @@ void TestSessions::editMeasurement_data()
     QTest::newRow("empty name") << "" << 0xFF008000u << QStringList({".strc", "other.strc"});
 }
 
-void TestSessions::editMeasurement()
+void TestSessionController::editMeasurement()
 {
     QFETCH(QString, newName);
     QFETCH(quint32, color);
@@ -482,22 +512,21 @@ void TestSessions::editMeasurement()
     f.AddSession(QStringLiteral("S"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("test01"), 1500);
     f.WriteResult(QStringLiteral("S"), QStringLiteral("other"), 1700);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
     QCOMPARE(f.Loaded(), QStringList({"other", "test01"}));
-    f.window->Results().Results()[1]->Active = false; // a hidden run is shown again
-    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(1));
-    Form(*f.window)->mListEdit->trigger();
+    f.model.Result(1)->Active = false; // a hidden run is shown again
+    f.list->SelectRow(1);
+    f.list->DoEditAction();
     QCOMPARE(f.InputDefault(), QStringLiteral("test01"));
-    TAlphaColor c = color;
-    f.AnswerInput(newName, mrOk, &c);
+    f.AnswerInput(newName, mrOk, &color);
     QStringList onDisk = f.Files(QStringLiteral("S"));
     std::sort(files.begin(), files.end());
     std::sort(onDisk.begin(), onDisk.end());
     QCOMPARE(onDisk, files);
     QCOMPARE(f.Loaded(), QStringList({"other", newName}));
-    QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(1));
-    const TLSResult &edited = *f.window->Results().Results()[1];
+    QCOMPARE(f.list->SelectedRow(), 1);
+    const TLSResult &edited = *f.model.Results()[1];
     QCOMPARE(edited.Color, color);
     QVERIFY(edited.Active);
     QCOMPARE(edited.FinalTimeMs, 1500.0);
@@ -508,7 +537,7 @@ void TestSessions::editMeasurement()
     QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
-void TestSessions::editRefused_data()
+void TestSessionController::editRefused_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<int>("result");
@@ -519,7 +548,7 @@ void TestSessions::editRefused_data()
     QTest::newRow("cancel") << "new" << int(mrCancel) << "";
 }
 
-void TestSessions::editRefused()
+void TestSessionController::editRefused()
 {
     QFETCH(QString, newName);
     QFETCH(int, result);
@@ -528,28 +557,28 @@ void TestSessions::editRefused()
     f.AddSession(QStringLiteral("S"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_01"), 1);
     f.WriteResult(QStringLiteral("S"), QStringLiteral("Изм_02"), 2);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
-    f.window->ResultList().DoEditAction();
+    f.list->SelectRow(0);
+    f.list->DoEditAction();
     f.AnswerInput(newName, result);
     QCOMPARE(f.Files(QStringLiteral("S")), QStringList({"Изм_01.strc", "Изм_02.strc"}));
     QCOMPARE(f.Loaded(), QStringList({"Изм_01", "Изм_02"}));
     QCOMPARE(f.dialogs.Messages(), message.isEmpty() ? QStringList() : QStringList({message}));
 }
 
-void TestSessions::deleteMeasurement_data()
+void TestSessionController::deleteMeasurement_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("selected");
-    QTest::addColumn<int>("selectedAfter"); // -1: empty tree
+    QTest::addColumn<int>("selectedAfter"); // -1: empty list
 
     QTest::newRow("middle: the next one selected") << QStringList({"A", "B", "C"}) << 1 << 1;
     QTest::newRow("last: the new last selected") << QStringList({"A", "B", "C"}) << 2 << 1;
-    QTest::newRow("only: tree empty") << QStringList({"A"}) << 0 << -1;
+    QTest::newRow("only: list empty") << QStringList({"A"}) << 0 << -1;
 }
 
-void TestSessions::deleteMeasurement()
+void TestSessionController::deleteMeasurement()
 {
     QFETCH(QStringList, names);
     QFETCH(int, selected);
@@ -558,10 +587,10 @@ void TestSessions::deleteMeasurement()
     f.AddSession(QStringLiteral("S"));
     for (const QString &n : names)
         f.WriteResult(QStringLiteral("S"), n, 1);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(selected));
-    Form(*f.window)->mListDel->trigger();
+    f.list->SelectRow(selected);
+    f.list->DoDeleteAction();
     QCOMPARE(f.dialogs.Messages(), QStringList({QStringLiteral("Удалить \"%1\"?").arg(names[selected])}));
     f.dialogs.CloseLast(mrOk);
     QStringList left = names;
@@ -571,45 +600,40 @@ void TestSessions::deleteMeasurement()
     for (const QString &n : left)
         files << n + QStringLiteral(".strc");
     QCOMPARE(f.Files(QStringLiteral("S")), files);
-    QCOMPARE(Form(*f.window)->tw1->topLevelItemCount(), left.size());
-    if (selectedAfter < 0)
-        QVERIFY(!Form(*f.window)->tw1->currentItem());
-    else
-        QCOMPARE(Form(*f.window)->tw1->currentItem(), Form(*f.window)->tw1->topLevelItem(selectedAfter));
+    QCOMPARE(f.model.rowCount(), left.size());
+    QCOMPARE(f.list->SelectedRow(), selectedAfter);
 }
 
-void TestSessions::multiSelectMode()
+void TestSessionController::multiSelectMode()
 {
     TSessionsFixture f;
     f.AddSession(QStringLiteral("S"));
     f.WriteResult(QStringLiteral("S"), QStringLiteral("A"), 1);
     f.WriteResult(QStringLiteral("S"), QStringLiteral("B"), 2);
-    f.Create();
+    f.Start();
     f.SelectSession(QStringLiteral("S"));
-    QVERIFY(!f.window->ResultList().ListMultiselect());
-    f.window->ResultList().btMultiSelectMouseDown();
-    QVERIFY(f.window->ResultList().ListMultiselect());
-    QVERIFY(Form(*f.window)->btMultiSelect->styleSheet().contains(QStringLiteral("#FFFFFF")));
-    auto *item = ResultTreeItem(Form(*f.window)->tw1, 1);
-    QVERIFY(item->MultiSelectMode());
-    item->SetIsMultiSelected(true);
-    QCOMPARE(f.window->ResultList().GetMultiSelectedItems(), QList<TResultTreeItem *>({item}));
-    // Edit and delete still act on the selected item.
-    Form(*f.window)->tw1->setCurrentItem(Form(*f.window)->tw1->topLevelItem(0));
-    f.window->ResultList().DoDeleteAction();
+    QVERIFY(!f.list->ListMultiselect());
+    f.list->btMultiSelectMouseDown();
+    QVERIFY(f.list->ListMultiselect());
+    const QModelIndex second = f.model.index(1);
+    QVERIFY(f.model.data(second, TResultListModel::rlMultiSelect).toBool());
+    QVERIFY(f.model.setData(second, true, TResultListModel::rlMarked));
+    QVERIFY(f.list->GetMultiSelected() == std::vector<TLSResult *>({f.model.Result(1)}));
+    // Edit and delete still act on the selected row.
+    f.list->SelectRow(0);
+    f.list->DoDeleteAction();
     QCOMPARE(f.dialogs.Messages(), QStringList({"Удалить \"A\"?"}));
     f.dialogs.CloseLast(mrCancel);
-    f.window->ResultList().btMultiSelectMouseDown();
-    QVERIFY(!f.window->ResultList().ListMultiselect());
-    QVERIFY(Form(*f.window)->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
-    QVERIFY(f.window->ResultList().GetMultiSelectedItems().isEmpty());
+    f.list->btMultiSelectMouseDown();
+    QVERIFY(!f.list->ListMultiselect());
+    QVERIFY(f.list->GetMultiSelected().empty());
     // Loading a session leaves the mode.
-    f.window->ResultList().btMultiSelectMouseDown();
-    f.window->Sessions().LoadSession(QStringLiteral("S"));
-    QVERIFY(!f.window->ResultList().ListMultiselect());
+    f.list->btMultiSelectMouseDown();
+    f.sessions->LoadSession(QStringLiteral("S"));
+    QVERIFY(!f.list->ListMultiselect());
 }
 
-void TestSessions::messages()
+void TestSessionController::messages()
 {
     QCOMPARE(SessionTexts::DeleteQuestion(QStringLiteral("Трасса")), QStringLiteral("Удалить \"Трасса\"?"));
     QCOMPARE(SessionTexts::RenumberedMessage(QStringLiteral("Изм_01"), QStringLiteral("Изм_03")),
@@ -620,5 +644,5 @@ void TestSessions::messages()
     QVERIFY(full.contains(QStringLiteral("\"R100000000_2\"")));
 }
 
-QTEST_MAIN(TestSessions)
-#include "tst_Sessions.moc"
+QTEST_MAIN(TestSessionController)
+#include "tst_SessionController.moc"
