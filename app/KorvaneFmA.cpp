@@ -282,6 +282,8 @@ void TfmKorvane::InitWorkspace()
         loadError = std::current_exception();
     }
     ApplySettings();
+    // What saves and exports cut off by a crash left behind.
+    FStore->RemoveStaleTemporaries();
     FSessions->ListSessions();
     if (loadError)
         std::rethrow_exception(loadError);

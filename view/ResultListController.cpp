@@ -92,8 +92,9 @@ void TResultListController::DeleteResult(TLSResult *R)
     const int idx = FModel.IndexOf(R);
     if (idx < 0)
         return;
-    // A failure to delete the file is ignored.
-    FSessions.Store().DeleteResultFile(FSessions.CurrentSession(), R->Descr);
+    // The file goes first, under the name it has on disk: a run whose file
+    // could not be deleted stays listed, and the user is told.
+    FSessions.Store().DeleteResult(FSessions.CurrentSession(), *R);
     FModel.Take(idx);
 }
 
@@ -125,7 +126,7 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
         n->RecalcFinalTimeMs();
         // The new file is written before the old one goes, so a failed
         // write loses nothing.
-        FSessions.Store().ReplaceResult(FSessions.CurrentSession(), r->Descr, *n);
+        FSessions.Store().ReplaceResult(FSessions.CurrentSession(), *r, *n);
         FModel.Replace(idx, std::move(n));
         SelectRow(idx);
     });
