@@ -101,14 +101,16 @@ int main(int argc, char *argv[])
     };
 
     // The window as on a 10-inch tablet (1280 x 800) and a laptop
-    // (1920 x 1080), with the run bar; and as a viewer without an adapter.
+    // (1920 x 1080), with the run bar; as a viewer without an adapter; and
+    // on the smallest screen it is made for (1024 x 600).
     const struct {
         bool Bar;
         QSize Size;
         const char *File;
     } windows[] = {{true, {1280, 800}, "/main-window.png"},
                    {true, {1920, 1080}, "/main-window-1920x1080.png"},
-                   {false, {1280, 800}, "/main-window-viewer.png"}};
+                   {false, {1280, 800}, "/main-window-viewer.png"},
+                   {true, {1024, 600}, "/main-window-1024x600.png"}};
     for (const auto &shot : windows) {
         std::unique_ptr<TfmKorvane> w = makeWindow(shot.Bar);
         w->resize(shot.Size);
