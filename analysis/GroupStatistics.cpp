@@ -95,24 +95,6 @@ bool Before(const TGroupStat &A, const TGroupStat &B)
     return A.Name < B.Name;
 }
 
-std::optional<double> WelchP(const std::vector<double> &AX, const std::vector<double> &AY)
-{
-    try {
-        alglib::real_1d_array x;
-        alglib::real_1d_array y;
-        x.setcontent(alglib::ae_int_t(AX.size()), AX.data());
-        y.setcontent(alglib::ae_int_t(AY.size()), AY.data());
-        double both = 0.0;
-        double left = 0.0;
-        double right = 0.0;
-        alglib::unequalvariancettest(x, x.length(), y, y.length(), both, left, right);
-        if (!std::isfinite(both))
-            return std::nullopt;
-        return both;
-    } catch (const alglib::ap_error &) {
-        return std::nullopt;
-    }
-}
 
 TGroupStat Describe(const TGroupRuns &AGroup, int ASegments, std::vector<double> &ATimes)
 {
@@ -325,7 +307,7 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             g.NoPReason = Tr("нет разброса ни в одной из двух групп");
             continue;
         }
-        g.P = WelchP(times[i], times[ref]);
+        g.P = StudentT::WelchP(times[i], times[ref]);
         const double df = (vg + vr) * (vg + vr) / (vg * vg / (g.Count - 1) + vr * vr / (r.Count - 1));
         const double half = StudentT::TwoSided(df, level) * std::sqrt(vg + vr);
         if (std::isfinite(half)) {

@@ -1,5 +1,7 @@
 #include "analysis/SkiSummary.h"
 
+#include "analysis/StudentT.h"
+
 #include "storage/LSResult.h"
 
 #include <statistics.h>
@@ -36,26 +38,6 @@ std::optional<double> SampleSd(const std::vector<double> &AValues, double AMean)
     return std::sqrt(sum / double(AValues.size() - 1));
 }
 
-std::optional<double> WelchP(const std::vector<double> &AX, const std::vector<double> &AY)
-{
-    if (AX.size() < 2 || AY.size() < 2)
-        return std::nullopt;
-    try {
-        alglib::real_1d_array x;
-        alglib::real_1d_array y;
-        x.setcontent(alglib::ae_int_t(AX.size()), AX.data());
-        y.setcontent(alglib::ae_int_t(AY.size()), AY.data());
-        double both = 0.0;
-        double left = 0.0;
-        double right = 0.0;
-        alglib::unequalvariancettest(x, x.length(), y, y.length(), both, left, right);
-        if (!std::isfinite(both))
-            return std::nullopt;
-        return both;
-    } catch (const alglib::ap_error &) {
-        return std::nullopt;
-    }
-}
 
 std::vector<double> FinalTimes(const TGroupRuns &AGroup)
 {
@@ -148,7 +130,7 @@ TSkiSummary CalcSkiSummary(const TResultList &AList)
         s.BehindPercent = 100.0 * s.Behind / bestGroup.Mean;
         s.Rank = pos > 0 && key(i) == key(order[pos - 1]) ? sorted.back().Rank : int(pos) + 1;
         if (i != bestIndex)
-            s.P = WelchP(times[i], bestTimes);
+            s.P = StudentT::WelchP(times[i], bestTimes);
         s.SegmentBehind.resize(s.SegmentMeans.size());
         for (std::size_t j = 0; j < s.SegmentMeans.size(); ++j)
             if (s.SegmentMeans[j] && bestGroup.SegmentMeans[j])

@@ -1,6 +1,7 @@
 #include "analysis/StudentT.h"
 
 #include <specialfunctions.h>
+#include <statistics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,4 +27,25 @@ double StudentT::Quantile(double ADf, double AP)
 double StudentT::TwoSided(double ADf, double AConfidence)
 {
     return Quantile(ADf, (1.0 + AConfidence) / 2.0);
+}
+
+std::optional<double> StudentT::WelchP(const std::vector<double> &AX, const std::vector<double> &AY)
+{
+    if (AX.size() < 2 || AY.size() < 2)
+        return std::nullopt;
+    try {
+        alglib::real_1d_array x;
+        alglib::real_1d_array y;
+        x.setcontent(alglib::ae_int_t(AX.size()), AX.data());
+        y.setcontent(alglib::ae_int_t(AY.size()), AY.data());
+        double both = 0.0;
+        double left = 0.0;
+        double right = 0.0;
+        alglib::unequalvariancettest(x, x.length(), y, y.length(), both, left, right);
+        if (!std::isfinite(both))
+            return std::nullopt;
+        return both;
+    } catch (const alglib::ap_error &) {
+        return std::nullopt;
+    }
 }

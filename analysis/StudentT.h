@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 // Quantiles of Student's t distribution for real degrees of freedom (the
 // Welch test and a least-squares model give fractional ones), from ALGLIB's
 // inverse incomplete beta function; whole degrees of freedom use ALGLIB's
@@ -13,5 +16,10 @@ double Quantile(double ADf, double AP);
 // The half width factor of a two-sided interval at AConfidence (0.95):
 // Quantile(ADf, (1 + AConfidence) / 2).
 double TwoSided(double ADf, double AConfidence);
+
+// The two-sided p-value of Welch's test that two samples have one mean
+// (ALGLIB's unequalvariancettest); none for a sample of fewer than two
+// values or a result that is not a number.
+std::optional<double> WelchP(const std::vector<double> &AX, const std::vector<double> &AY);
 
 } // namespace StudentT

@@ -1,23 +1,12 @@
 // Long segments cut into short pieces before they are drawn.
 #include "view/PolylineSplitting.h"
 
+#include "PolylineText.h"
+
 #include <QtTest>
 
 using TPoints = QList<QPointF>;
 
-namespace {
-
-const QPointF Gap(qQNaN(), qQNaN());
-
-QString Text(const TPoints &APoints)
-{
-    QStringList parts;
-    for (const QPointF &p : APoints)
-        parts << (std::isnan(p.x()) ? QStringLiteral("gap") : QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
-    return parts.join(QLatin1Char(' '));
-}
-
-} // namespace
 
 class TestPolylineSplitting : public QObject
 {
@@ -40,7 +29,7 @@ void TestPolylineSplitting::splitting_data()
                                    << TPoints{{0, 0}, {40.0 / 3, 0}, {80.0 / 3, 0}, {40, 0}, {49, 12}, {58, 24}};
     QTest::newRow("vertical, upwards") << TPoints{{5, 50}, {5, 0}} << TPoints{{5, 50}, {5, 37.5}, {5, 25}, {5, 12.5}, {5, 0}};
     // Nothing is drawn across a gap, so nothing is cut there.
-    QTest::newRow("gap") << TPoints{{0, 0}, Gap, {100, 0}, {132, 0}} << TPoints{{0, 0}, Gap, {100, 0}, {116, 0}, {132, 0}};
+    QTest::newRow("gap") << TPoints{{0, 0}, PolylineGap, {100, 0}, {132, 0}} << TPoints{{0, 0}, PolylineGap, {100, 0}, {116, 0}, {132, 0}};
 }
 
 void TestPolylineSplitting::splitting()
@@ -49,7 +38,7 @@ void TestPolylineSplitting::splitting()
     QFETCH(TPoints, expected);
     TPoints out{{7, 7}};
     SplitLongSegments(points, 16.0, out);
-    QCOMPARE(Text(out), Text(expected));
+    QCOMPARE(PolylineText(out), PolylineText(expected));
 }
 
 QTEST_GUILESS_MAIN(TestPolylineSplitting)

@@ -1,23 +1,12 @@
 // Thinning of dense polylines before they are drawn.
 #include "view/PolylineThinning.h"
 
+#include "PolylineText.h"
+
 #include <QtTest>
 
 using TPoints = QList<QPointF>;
 
-namespace {
-
-const QPointF Gap(qQNaN(), qQNaN());
-
-QString Text(const TPoints &APoints)
-{
-    QStringList parts;
-    for (const QPointF &p : APoints)
-        parts << (std::isnan(p.x()) ? QStringLiteral("gap") : QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
-    return parts.join(QLatin1Char(' '));
-}
-
-} // namespace
 
 class TestPolylineThinning : public QObject
 {
@@ -41,11 +30,11 @@ void TestPolylineThinning::thinning_data()
     // Diagonal steps count both ways.
     QTest::newRow("diagonal") << TPoints{{0, 0}, {1, 1}, {1.5, 1.5}, {2, 2}} << TPoints{{0, 0}, {1, 1}, {2, 2}};
     // A gap breaks the line where it broke: the points around it stay.
-    QTest::newRow("gap") << TPoints{{0, 0}, {0.5, 0}, {1, 0}, Gap, {1.2, 0}, {1.4, 0}, {1.6, 0}, {5, 0}}
-                         << TPoints{{0, 0}, {1, 0}, Gap, {1.2, 0}, {5, 0}};
-    QTest::newRow("gaps only") << TPoints{Gap, Gap} << TPoints{Gap, Gap};
-    QTest::newRow("single point between gaps") << TPoints{{0, 0}, Gap, {0.1, 0}, Gap, {0.2, 0}}
-                                               << TPoints{{0, 0}, Gap, {0.1, 0}, Gap, {0.2, 0}};
+    QTest::newRow("gap") << TPoints{{0, 0}, {0.5, 0}, {1, 0}, PolylineGap, {1.2, 0}, {1.4, 0}, {1.6, 0}, {5, 0}}
+                         << TPoints{{0, 0}, {1, 0}, PolylineGap, {1.2, 0}, {5, 0}};
+    QTest::newRow("gaps only") << TPoints{PolylineGap, PolylineGap} << TPoints{PolylineGap, PolylineGap};
+    QTest::newRow("single point between gaps") << TPoints{{0, 0}, PolylineGap, {0.1, 0}, PolylineGap, {0.2, 0}}
+                                               << TPoints{{0, 0}, PolylineGap, {0.1, 0}, PolylineGap, {0.2, 0}};
 }
 
 void TestPolylineThinning::thinning()
@@ -54,7 +43,7 @@ void TestPolylineThinning::thinning()
     QFETCH(TPoints, expected);
     TPoints out{{9, 9}}; // cleared first
     ThinPolyline(points, 2.0, out);
-    QCOMPARE(Text(out), Text(expected));
+    QCOMPARE(PolylineText(out), PolylineText(expected));
 }
 
 QTEST_GUILESS_MAIN(TestPolylineThinning)
