@@ -16,7 +16,7 @@
 // step-down by hand).
 namespace {
 
-struct TRunSpec
+struct TRunInput
 {
     QString Descr;
     double Seconds = 0.0;
@@ -26,7 +26,7 @@ struct TRunSpec
     int Averaged = 0;
 };
 
-std::unique_ptr<TLSResult> Run(const TRunSpec &A)
+std::unique_ptr<TLSResult> Run(const TRunInput &A)
 {
     auto r = std::make_unique<TLSResult>();
     r->Descr = A.Descr;
@@ -45,10 +45,10 @@ std::unique_ptr<TLSResult> Run(const TRunSpec &A)
     return r;
 }
 
-TResultList List(const QList<TRunSpec> &ASpecs)
+TResultList List(const QList<TRunInput> &AInputs)
 {
     TResultList list;
-    for (const TRunSpec &s : ASpecs)
+    for (const TRunInput &s : AInputs)
         list.push_back(Run(s));
     return list;
 }
@@ -56,12 +56,12 @@ TResultList List(const QList<TRunSpec> &ASpecs)
 // Runs of explicit groups: {group, {seconds…}}, numbered in order.
 TResultList Groups(const QList<std::pair<QString, QList<double>>> &AGroups)
 {
-    QList<TRunSpec> specs;
+    QList<TRunInput> inputs;
     int n = 1;
     for (const auto &[group, times] : AGroups)
         for (double t : times)
-            specs.append({QStringLiteral("%1_%2").arg(group).arg(n++, 2, 10, QLatin1Char('0')), t, group, 2, true, 0});
-    return List(specs);
+            inputs.append({QStringLiteral("%1_%2").arg(group).arg(n++, 2, 10, QLatin1Char('0')), t, group, 2, true, 0});
+    return List(inputs);
 }
 
 // The session of the Welch and Holm figures: R is the best mean.
@@ -191,11 +191,11 @@ void TestGroupStatistics::groupsByRunNumber()
 {
     QFETCH(QStringList, runs);
     QFETCH(QStringList, groups);
-    QList<TRunSpec> specs;
+    QList<TRunInput> inputs;
     double t = 10.0;
     for (const QString &r : runs)
-        specs.append({r, t += 0.1, QString(), 2, true, 0});
-    const TGroupStatistics s = TGroupStatistics::Calc(List(specs));
+        inputs.append({r, t += 0.1, QString(), 2, true, 0});
+    const TGroupStatistics s = TGroupStatistics::Calc(List(inputs));
     QStringList found;
     for (const TComparedRun &c : s.Compared)
         if (!found.contains(c.Group))
