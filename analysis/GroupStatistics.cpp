@@ -63,16 +63,6 @@ const TLSResult *DominantLayout(const std::vector<const TLSResult *> &ARuns)
            })->first;
 }
 
-std::optional<double> SampleSd(const std::vector<double> &AValues, double AMean)
-{
-    if (AValues.size() < 2)
-        return std::nullopt;
-    double sum = 0.0;
-    for (double v : AValues)
-        sum += (v - AMean) * (v - AMean);
-    return std::sqrt(sum / double(AValues.size() - 1));
-}
-
 long long MeanKey(double AMean)
 {
     return std::llround(AMean / kTieTolerance);
@@ -119,7 +109,7 @@ TGroupStat Describe(const TGroupRuns &AGroup, int ASegments, std::vector<double>
         s.AveragedRuns = int(total);
     else {
         s.Count = int(runs.size());
-        s.Sd = SampleSd(ATimes, s.Mean);
+        s.Sd = StudentT::SampleSd(ATimes, s.Mean);
     }
     const auto best = std::min_element(ATimes.begin(), ATimes.end());
     s.Best = *best;

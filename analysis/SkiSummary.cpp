@@ -28,16 +28,6 @@ double Mean(const std::vector<double> &AValues)
     return std::accumulate(AValues.begin(), AValues.end(), 0.0) / double(AValues.size());
 }
 
-std::optional<double> SampleSd(const std::vector<double> &AValues, double AMean)
-{
-    if (AValues.size() < 2)
-        return std::nullopt;
-    double sum = 0.0;
-    for (double v : AValues)
-        sum += (v - AMean) * (v - AMean);
-    return std::sqrt(sum / double(AValues.size() - 1));
-}
-
 
 std::vector<double> FinalTimes(const TGroupRuns &AGroup)
 {
@@ -91,7 +81,7 @@ TSkiSummary CalcSkiSummary(const TResultList &AList)
         const std::vector<double> &t = times.back();
         s.Count = int(t.size());
         s.Mean = Mean(t);
-        s.Sd = SampleSd(t, s.Mean);
+        s.Sd = StudentT::SampleSd(t, s.Mean);
         const auto best = std::min_element(t.begin(), t.end());
         s.Best = *best;
         s.BestRun = g.Runs[std::size_t(best - t.begin())]->Descr;

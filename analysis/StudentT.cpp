@@ -49,3 +49,13 @@ std::optional<double> StudentT::WelchP(const std::vector<double> &AX, const std:
         return std::nullopt;
     }
 }
+
+std::optional<double> StudentT::SampleSd(const std::vector<double> &AValues, double AMean)
+{
+    if (AValues.size() < 2)
+        return std::nullopt;
+    double sum = 0.0;
+    for (double v : AValues)
+        sum += (v - AMean) * (v - AMean);
+    return std::sqrt(sum / double(AValues.size() - 1));
+}

@@ -17,6 +17,10 @@ double Quantile(double ADf, double AP);
 // Quantile(ADf, (1 + AConfidence) / 2).
 double TwoSided(double ADf, double AConfidence);
 
+// The sample standard deviation (n - 1) of AValues around AMean; none for
+// fewer than two values.
+std::optional<double> SampleSd(const std::vector<double> &AValues, double AMean);
+
 // The two-sided p-value of Welch's test that two samples have one mean
 // (ALGLIB's unequalvariancettest); none for a sample of fewer than two
 // values or a result that is not a number.
