@@ -10,6 +10,7 @@
 #include "sound/QtShell.h"
 #include "sound/SystemSound.h"
 #include "base/SystemClock.h"
+#include "storage/DataFolderLock.h"
 
 #include "base/AppError.h"
 #include "base/UiLanguage.h"
@@ -19,9 +20,43 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <csignal>
+
+// One window per data folder. True when this start owns ALock's folder and
+// goes on; false when another running start owns it: that window was asked
+// to come to the front (or, when it did not answer, the user is told) and
+// this start ends. Work that only reads the folder skips this step.
+static bool ClaimDataFolder(TDataFolderLock &ALock)
+{
+    switch (ALock.Claim()) {
+    case TDataFolderLock::TClaim::clOwner:
+        return true;
+    case TDataFolderLock::TClaim::clFailed:
+        // Without the lock the program still works; it only cannot keep a
+        // second window out.
+        qWarning("%s", qPrintable(ALock.ErrorText()));
+        return true;
+    case TDataFolderLock::TClaim::clTaken:
+        break;
+    }
+    if (!ALock.AskOwnerToRaise())
+        QMessageBox::information(nullptr, KorvaneCaption(),
+                                 QCoreApplication::translate("main", "Программа уже открыта с этой папкой данных "
+                                                                     "в другом окне."));
+    return false;
+}
+
+// A later start asked for the window: it comes to the front, restored.
+static void BringToFront(QWidget *AWindow)
+{
+    AWindow->setWindowState((AWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    AWindow->show();
+    AWindow->raise();
+    AWindow->activateWindow();
+}
 
 int main(int argc, char *argv[])
 {
@@ -47,6 +82,9 @@ int main(int argc, char *argv[])
     if (title.isEmpty())
         title = QStringLiteral("Quorvel02");
     TStandardDataFolders folders(title);
+    TDataFolderLock dataFolderLock(folders.SessionsPath());
+    if (!ClaimDataFolder(dataFolderLock))
+        return 0;
     TQtDialogService dialogs;
     TQtShell shell;
 
@@ -84,6 +122,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     mainWindow = window.get();
+    QObject::connect(&dataFolderLock, &TDataFolderLock::RaiseRequested, window.get(),
+                     [w = window.get()] { BringToFront(w); });
     dialogs.SetParent(window.get());
 
     window->show();
