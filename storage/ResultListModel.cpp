@@ -2,6 +2,8 @@
 
 #include "storage/LSResult.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 TResultListModel::TResultListModel(QObject *AParent)
@@ -23,19 +25,36 @@ QVariant TResultListModel::data(const QModelIndex &AIndex, int ARole) const
         return {};
     switch (ARole) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
     case rlName:
         return r->Descr;
+    case Qt::ToolTipRole: {
+        QStringList lines{r->Descr};
+        if (r->Damaged)
+            lines.append(r->DamageReason);
+        if (const QString curve = CurveProblem(r); !curve.isEmpty())
+            lines.append(curve);
+        return lines.join(QLatin1Char('\n'));
+    }
     case rlFinalTime:
         return r->FinalTimeMs;
     case rlColor:
         return quint32(r->Color);
     case rlShown:
-        return r->Active;
+        return r->Active && !r->Damaged;
     case rlMarked:
         return FMarked.contains(r);
     case rlMultiSelect:
         return FMultiSelect;
+    case rlDamaged:
+        return r->Damaged;
+    case rlProblem:
+        return r->Damaged ? r->DamageReason : QString();
+    case rlGroup:
+        return r->SkiGroup();
+    case rlGroupDerived:
+        return r->GroupDerived || r->Group.isEmpty();
+    case rlCurveProblem:
+        return CurveProblem(r);
     default:
         return {};
     }
@@ -47,6 +66,9 @@ bool TResultListModel::setData(const QModelIndex &AIndex, const QVariant &AValue
     if (!r)
         return false;
     if (ARole == rlShown) {
+        // A damaged run has nothing to draw, and its file is never written.
+        if (r->Damaged)
+            return false;
         r->Active = AValue.toBool();
         RowChanged(AIndex.row(), {rlShown});
         emit ShownEdited(AIndex.row());
@@ -75,6 +97,11 @@ QHash<int, QByteArray> TResultListModel::roleNames() const
     names.insert(rlShown, "shown");
     names.insert(rlMarked, "marked");
     names.insert(rlMultiSelect, "multiSelect");
+    names.insert(rlDamaged, "damaged");
+    names.insert(rlProblem, "problem");
+    names.insert(rlGroup, "group");
+    names.insert(rlGroupDerived, "groupDerived");
+    names.insert(rlCurveProblem, "curveProblem");
     return names;
 }
 
@@ -99,6 +126,7 @@ void TResultListModel::Reset(TResultList AList)
         if (r)
             FResults.push_back(std::move(r));
     FMarked.clear();
+    FCurveProblems.clear();
     endResetModel();
 }
 
@@ -108,6 +136,7 @@ TResultList TResultListModel::TakeAll()
     TResultList all = std::move(FResults);
     FResults.clear();
     FMarked.clear();
+    FCurveProblems.clear();
     for (auto &r : all)
         r->ChartSer.reset();
     endResetModel();
@@ -142,6 +171,7 @@ std::unique_ptr<TLSResult> TResultListModel::Take(int ARow)
     std::unique_ptr<TLSResult> r = std::move(FResults[size_t(ARow)]);
     FResults.erase(FResults.begin() + ARow);
     FMarked.remove(r.get());
+    FCurveProblems.remove(r.get());
     // A record out of the list has no line on the chart.
     r->ChartSer.reset();
     endRemoveRows();
@@ -156,18 +186,33 @@ void TResultListModel::Replace(int ARow, std::unique_ptr<TLSResult> ARecord)
     const bool marked = FMarked.remove(old.get());
     if (marked)
         FMarked.insert(ARecord.get());
+    // The new record's line is drawn anew, and tells its own problem.
+    FCurveProblems.remove(old.get());
     FResults[size_t(ARow)] = std::move(ARecord);
     old.reset();
-    RowChanged(ARow, {Qt::DisplayRole, rlName, rlFinalTime, rlColor, rlShown, rlMarked});
+    RowChanged(ARow, {Qt::DisplayRole, Qt::ToolTipRole, rlName, rlFinalTime, rlColor, rlShown, rlMarked, rlDamaged,
+                      rlProblem, rlGroup, rlGroupDerived, rlCurveProblem});
 }
 
 void TResultListModel::SetShown(int ARow, bool AShown)
 {
     TLSResult *r = Result(ARow);
-    if (!r || r->Active == AShown)
+    if (!r || r->Active == AShown || (AShown && r->Damaged))
         return;
     r->Active = AShown;
     RowChanged(ARow, {rlShown});
+}
+
+void TResultListModel::SetCurveProblem(const TLSResult *ARun, const QString &AWhy)
+{
+    const int row = IndexOf(ARun);
+    if (row < 0 || CurveProblem(ARun) == AWhy)
+        return;
+    if (AWhy.isEmpty())
+        FCurveProblems.remove(ARun);
+    else
+        FCurveProblems.insert(ARun, AWhy);
+    RowChanged(row, {Qt::ToolTipRole, rlCurveProblem});
 }
 
 void TResultListModel::SetMultiSelect(bool AValue)

@@ -3,6 +3,7 @@
 #include "storage/SessionNames.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -14,6 +15,9 @@ class TLSResult;
 // list order) and the multi-select marks, and tells its views of every
 // change through the model signals. A row's shown state and colour are the
 // record's own; the chart, the summary and the exports read the records.
+// A damaged run (its file lacks a value or holds an impossible one) is
+// listed, with the reason, but never shown: its square cannot switch it on.
+// Its tooltip names the run and then each problem of the row.
 class TResultListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,6 +30,11 @@ public:
         rlShown,                   // bool; setData is the user's toggle
         rlMarked,                  // bool; setData marks in multi-select mode
         rlMultiSelect,             // bool, the same for every row
+        rlDamaged,                 // bool: the file is damaged, the run is no result
+        rlProblem,                 // QString: why the file is damaged; empty when it is not
+        rlGroup,                   // QString: the ski (wax, structure) the run counts in
+        rlGroupDerived,            // bool: the group comes from the name, the file names none
+        rlCurveProblem,            // QString: why the run's line cannot be drawn; empty when it can
     };
 
     explicit TResultListModel(QObject *AParent = nullptr);
@@ -57,8 +66,13 @@ public:
     // Puts ARecord in the place of the record of ARow.
     void Replace(int ARow, std::unique_ptr<TLSResult> ARecord);
     // Shows or hides a run without telling ShownEdited (the program's own
-    // change, not the user's).
+    // change, not the user's). A damaged run is never shown.
     void SetShown(int ARow, bool AShown);
+    // Says why ARun's line cannot be drawn in the present view (a glitch,
+    // a failed curve), for a mark on its row; an empty AWhy clears it. The
+    // hint goes with the record: a record taken out of the list loses it.
+    void SetCurveProblem(const TLSResult *ARun, const QString &AWhy);
+    QString CurveProblem(const TLSResult *ARun) const { return FCurveProblems.value(ARun); }
 
     bool MultiSelect() const { return FMultiSelect; }
     // Switching the mode clears every mark.
@@ -78,5 +92,6 @@ private:
 
     TResultList FResults;
     QSet<const TLSResult *> FMarked;
+    QHash<const TLSResult *, QString> FCurveProblems;
     bool FMultiSelect = false;
 };

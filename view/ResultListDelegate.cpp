@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 
@@ -30,7 +31,68 @@ bool Marked(const QModelIndex &AIndex)
 
 QString ResultText(const QModelIndex &AIndex)
 {
+    // A damaged file's final time is made of missing or impossible values.
+    if (AIndex.data(TResultListModel::rlDamaged).toBool())
+        return QString();
     return ResultTimeText(AIndex.data(TResultListModel::rlFinalTime).toDouble());
+}
+
+// The marks of a row, from the one next to the time leftwards.
+enum class TMark { mkDamage, mkCurve };
+
+QList<TMark> Marks(const QModelIndex &AIndex)
+{
+    QList<TMark> marks;
+    if (AIndex.data(TResultListModel::rlDamaged).toBool())
+        marks.append(TMark::mkDamage);
+    if (!AIndex.data(TResultListModel::rlCurveProblem).toString().isEmpty())
+        marks.append(TMark::mkCurve);
+    return marks;
+}
+
+// The group's smaller type.
+QFont GroupFont(const QFont &ABase, bool ADerived)
+{
+    QFont f = ABase;
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, f.pixelSize() * 4 / 5));
+    f.setBold(false);
+    f.setItalic(ADerived);
+    return f;
+}
+
+int MarkSide(const QRect &ARow)
+{
+    return std::clamp(ARow.height() / 2, 1, 24);
+}
+
+// A red disc with a white "!": the file is damaged.
+void DrawDamageMark(QPainter &APainter, const QRectF &ARect)
+{
+    APainter.setPen(Qt::NoPen);
+    APainter.setBrush(QColor::fromRgba(TResultListDelegate::DamageColor));
+    APainter.drawEllipse(ARect);
+    const qreal cx = ARect.center().x();
+    const qreal w = std::max<qreal>(2.0, ARect.width() / 7.0);
+    APainter.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap));
+    APainter.drawLine(QPointF(cx, ARect.top() + ARect.height() * 0.22), QPointF(cx, ARect.top() + ARect.height() * 0.58));
+    APainter.drawPoint(QPointF(cx, ARect.top() + ARect.height() * 0.76));
+}
+
+// An amber triangle with a dark "!": the line cannot be drawn.
+void DrawCurveMark(QPainter &APainter, const QRectF &ARect)
+{
+    const QPolygonF triangle{{ARect.center().x(), ARect.top()}, ARect.bottomRight(), ARect.bottomLeft()};
+    APainter.setPen(QPen(QColor(0x60, 0x40, 0x00), 1.0));
+    APainter.setBrush(QColor::fromRgba(TResultListDelegate::CurveProblemColor));
+    APainter.drawPolygon(triangle);
+    const qreal cx = ARect.center().x();
+    const qreal w = std::max<qreal>(2.0, ARect.width() / 8.0);
+    APainter.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::RoundCap));
+    APainter.drawLine(QPointF(cx, ARect.top() + ARect.height() * 0.38), QPointF(cx, ARect.top() + ARect.height() * 0.7));
+    APainter.drawPoint(QPointF(cx, ARect.top() + ARect.height() * 0.85));
 }
 
 int ResultWidth(const QString &AText, const QFont &AFont)
@@ -53,11 +115,21 @@ QRect TResultListDelegate::ResultRect(const QRect &ARow, int AResultWidth)
     return QRect(ARow.right() + 1 - kMargin - AResultWidth, ARow.top(), AResultWidth, ARow.height());
 }
 
-QRect TResultListDelegate::NameRect(const QRect &ARow, int AResultWidth)
+QRect TResultListDelegate::MarkRect(const QRect &ARow, int AResultWidth, int AIndex)
+{
+    const int side = MarkSide(ARow);
+    const int right = (AResultWidth > 0 ? ResultRect(ARow, AResultWidth).left() : ARow.right() + 1) - kMargin -
+                      AIndex * (side + kMargin);
+    return QRect(right - side, ARow.top() + (ARow.height() - side) / 2, side, side);
+}
+
+QRect TResultListDelegate::NameRect(const QRect &ARow, int AResultWidth, int AMarks)
 {
     const QRect ind = IndicatorRect(ARow);
     const int left = ind.right() + 1 + kMargin + kMargin;
-    const int right = AResultWidth > 0 ? ResultRect(ARow, AResultWidth).left() - kMargin : ARow.right() + 1;
+    int right = AResultWidth > 0 ? ResultRect(ARow, AResultWidth).left() - kMargin : ARow.right() + 1;
+    if (AMarks > 0)
+        right = MarkRect(ARow, AResultWidth, AMarks - 1).left() - kMargin;
     return QRect(left, ARow.top(), std::max(0, right - left), ARow.height());
 }
 
@@ -87,14 +159,35 @@ void TResultListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
 
     const QRectF ind = QRectF(IndicatorRect(row)).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = ind.height() / 4.0;
-    APainter->setPen(QPen(textColor, 1.0));
-    if (AIndex.data(TResultListModel::rlShown).toBool())
-        APainter->setBrush(QColor::fromRgba(AIndex.data(TResultListModel::rlColor).toUInt()));
-    else
+    const QColor runColor = QColor::fromRgba(AIndex.data(TResultListModel::rlColor).toUInt());
+    if (AIndex.data(TResultListModel::rlDamaged).toBool()) {
+        // Nothing to show: a grey, hatched square that looks switched off.
+        const QColor grey = AOption.palette.color(QPalette::Disabled, QPalette::Text);
+        APainter->setPen(QPen(grey, 1.0, Qt::DashLine));
+        APainter->setBrush(QBrush(grey, Qt::BDiagPattern));
+        APainter->drawRoundedRect(ind, radius, radius);
+    } else if (AIndex.data(TResultListModel::rlShown).toBool()) {
+        APainter->setPen(QPen(textColor, 1.0));
+        APainter->setBrush(runColor);
+        APainter->drawRoundedRect(ind, radius, radius);
+    } else {
+        // Hidden: a frame in the run's colour, crossed out, so that it never
+        // reads as a pale shown run.
+        APainter->setPen(QPen(textColor, 1.0));
         APainter->setBrush(Qt::NoBrush);
-    APainter->drawRoundedRect(ind, radius, radius);
+        APainter->drawRoundedRect(ind, radius, radius);
+        const qreal frame = std::max<qreal>(2.0, ind.width() / 8.0);
+        const QRectF inner = ind.adjusted(frame / 2 + 1, frame / 2 + 1, -frame / 2 - 1, -frame / 2 - 1);
+        APainter->setPen(QPen(runColor, frame));
+        APainter->drawRoundedRect(inner, radius * 0.7, radius * 0.7);
+        const QRectF cross = ind.adjusted(ind.width() / 4, ind.height() / 4, -ind.width() / 4, -ind.height() / 4);
+        APainter->setPen(QPen(textColor, std::max<qreal>(2.0, ind.width() / 10.0), Qt::SolidLine, Qt::RoundCap));
+        APainter->drawLine(cross.topLeft(), cross.bottomRight());
+        APainter->drawLine(cross.topRight(), cross.bottomLeft());
+    }
 
-    const QRect nameRect = NameRect(row, resultWidth);
+    const QList<TMark> marks = Marks(AIndex);
+    const QRect nameRect = NameRect(row, resultWidth, int(marks.size()));
     if (marked) {
         APainter->setPen(Qt::NoPen);
         APainter->setOpacity(HighlightOpacity);
@@ -102,12 +195,41 @@ void TResultListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
         APainter->drawRect(nameRect.adjusted(-kMargin, 0, 0, 0));
         APainter->setOpacity(1.0);
     }
+    for (int i = 0; i < marks.size(); ++i) {
+        const QRectF r = QRectF(MarkRect(row, resultWidth, i)).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (marks[i] == TMark::mkDamage)
+            DrawDamageMark(*APainter, r);
+        else
+            DrawCurveMark(*APainter, r);
+    }
 
+    // The name, and the group in small type under it.
+    const QString group = AIndex.data(TResultListModel::rlGroup).toString();
+    const bool derived = AIndex.data(TResultListModel::rlGroupDerived).toBool();
     const QFont nameFont = NameFont(baseFont, marked);
+    const QFont groupFont = GroupFont(baseFont, derived);
+    QRect nameLine = nameRect;
+    if (!group.isEmpty()) {
+        const int nameHeight = QFontMetrics(nameFont).height();
+        const int groupHeight = QFontMetrics(groupFont).height();
+        const int top = nameRect.top() + std::max(0, (nameRect.height() - nameHeight - groupHeight) / 2);
+        nameLine = QRect(nameRect.left(), top, nameRect.width(), nameHeight);
+        const QRect groupLine(nameRect.left(), top + nameHeight, nameRect.width(), groupHeight);
+        QColor groupColor = textColor;
+        if (derived && !selected)
+            groupColor = AOption.palette.color(QPalette::Disabled, QPalette::Text);
+        APainter->setFont(groupFont);
+        APainter->setPen(groupColor);
+        APainter->drawText(groupLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           QFontMetrics(groupFont).elidedText(group, Qt::ElideRight, groupLine.width()));
+    }
     APainter->setFont(nameFont);
+    APainter->setPen(AIndex.data(TResultListModel::rlDamaged).toBool() && !selected
+                         ? AOption.palette.color(QPalette::Disabled, QPalette::Text)
+                         : textColor);
+    const QString name = QFontMetrics(nameFont).elidedText(text, Qt::ElideRight, nameLine.width());
+    APainter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     APainter->setPen(textColor);
-    const QString name = QFontMetrics(nameFont).elidedText(text, Qt::ElideRight, nameRect.width());
-    APainter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
 
     if (resultWidth > 0) {
         APainter->setFont(baseFont);
@@ -121,9 +243,13 @@ QSize TResultListDelegate::sizeHint(const QStyleOptionViewItem &AOption, const Q
     const QFontMetrics plain(AOption.font);
     const QFontMetrics bold(NameFont(AOption.font, true));
     // Tall enough for a gloved finger on a touch screen.
-    const int height = std::max(RowHeight, plain.height() + 4 * kMargin);
+    int height = std::max(RowHeight, plain.height() + 4 * kMargin);
+    if (!AIndex.data(TResultListModel::rlGroup).toString().isEmpty())
+        height = std::max(height, bold.height() + QFontMetrics(GroupFont(AOption.font, true)).height() + 2 * kMargin);
     const int resultWidth = ResultWidth(ResultText(AIndex), AOption.font);
+    const int marks = int(Marks(AIndex).size());
     const int width = height + 2 * kMargin + bold.horizontalAdvance(AIndex.data(TResultListModel::rlName).toString()) +
+                      marks * (MarkSide(QRect(0, 0, 1, height)) + kMargin) +
                       (resultWidth > 0 ? kMargin + resultWidth + kMargin : 0);
     return QSize(width, height);
 }

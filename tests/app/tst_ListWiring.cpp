@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void sortButton();
     void multiSelectButton();
     void averageThroughTheMenu();
+    void damagedRunMarked();
 };
 
 void TestListWiring::sortButton()
@@ -176,6 +178,53 @@ void TestListWiring::averageThroughTheMenu()
     QVERIFY(f.List()->selectionModel()->isRowSelected(1, QModelIndex()));
     QVERIFY(!f.window->ResultList().ListMultiselect());
     QVERIFY(Form(*f.window)->btMultiSelect->styleSheet().contains(QStringLiteral("#000000")));
+}
+
+void TestListWiring::damagedRunMarked()
+{
+    // "B" was cut off after its reflector count: its one time is missing.
+    TWiringFixture f;
+    f.AddSession(kSession);
+    f.WriteRun(QStringLiteral("B"), 2110);
+    const QString file = f.FileOf(QStringLiteral("B"));
+    QByteArray bytes = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    const qsizetype cut = bytes.indexOf("t0=");
+    QVERIFY(cut > 0);
+    bytes.truncate(cut);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    f.Open({{"A", 4600}});
+    QCOMPARE(f.ListNames(), QStringList({"A", "B"}));
+    const QModelIndex b = f.List()->model()->index(1, 0);
+    QVERIFY(b.data(TResultListModel::rlDamaged).toBool());
+    QVERIFY(!b.data(TResultListModel::rlShown).toBool());
+    f.List()->clearSelection();
+
+    // The mark on the row, and the reason on hovering it.
+    const QRect row = f.List()->visualRect(b);
+    const QRect mark = TResultListDelegate::MarkRect(row, 0, 0);
+    const QImage image = f.List()->viewport()->grab().toImage();
+    const QRgb centreLeft = image.pixel(mark.left() + mark.width() / 5, mark.center().y());
+    QVERIFY2(qRed(centreLeft) > 160 && qGreen(centreLeft) < 80 && qBlue(centreLeft) < 80,
+             qPrintable(QString::number(centreLeft, 16)));
+    QHelpEvent hover(QEvent::ToolTip, mark.center(), f.List()->viewport()->mapToGlobal(mark.center()));
+    QApplication::sendEvent(f.List()->viewport(), &hover);
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("нет значения t0")), qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().startsWith(QStringLiteral("B\n")));
+    QToolTip::hideText();
+
+    // Its square does not show it, and its file stays as it was.
+    QTest::mouseClick(f.List()->viewport(), Qt::LeftButton, {}, f.IndicatorCentre(1));
+    QVERIFY(!b.data(TResultListModel::rlShown).toBool());
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), bytes);
 }
 
 QTEST_MAIN(TestListWiring)

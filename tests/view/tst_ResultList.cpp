@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -105,6 +107,30 @@ int InkRight(const QImage &AImage, const QRect &ARect)
     return -1;
 }
 
+// How many pixels of ARect are close to AColor.
+int CountNear(const QImage &AImage, const QRect &ARect, QRgb AColor)
+{
+    int n = 0;
+    for (int x = ARect.left(); x <= ARect.right(); ++x)
+        for (int y = ARect.top(); y <= ARect.bottom(); ++y) {
+            const QRgb p = AImage.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(AColor)) < 24 && std::abs(qGreen(p) - qGreen(AColor)) < 24 &&
+                std::abs(qBlue(p) - qBlue(AColor)) < 24)
+                ++n;
+        }
+    return n;
+}
+
+// The darkest grey level in ARect (255 for a blank one).
+int DarkestGray(const QImage &AImage, const QRect &ARect)
+{
+    int darkest = 255;
+    for (int x = ARect.left(); x <= ARect.right(); ++x)
+        for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+            darkest = std::min(darkest, qGray(AImage.pixel(x, y)));
+    return darkest;
+}
+
 } // namespace
 
 class TestResultList : public QObject
@@ -131,6 +157,10 @@ private Q_SLOTS:
     void properties();
     void look();
     void layout();
+    void hiddenSquareCrossedOut();
+    void damagedRun();
+    void groupUnderName();
+    void curveProblem();
 
     void insertSignals();
     void takeSignals();
@@ -323,7 +353,8 @@ void TestResultList::hiddenShownByOneClick()
     Show(ThreeRecords());
     const QString file = FileOf(QStringLiteral("Изм_02"));
     QCOMPARE(Key(file, QStringLiteral("Active")), QStringLiteral("0"));
-    QCOMPARE(Pixel(IndicatorCentre(1)), Pixel(BlankPoint(1)));
+    // Hidden: crossed out through its centre.
+    QVERIFY(qGray(Pixel(IndicatorCentre(1))) < 128);
 
     Click(IndicatorCentre(1));
     QVERIFY(Rec(1)->Active);
@@ -494,9 +525,9 @@ void TestResultList::properties()
 void TestResultList::look()
 {
     Show(ThreeRecords());
-    // Filled with the run's colour while shown; hollow while hidden.
+    // Filled with the run's colour while shown; crossed out while hidden.
     QCOMPARE(Pixel(IndicatorCentre(0)), QRgb(0xFF0000FFu));
-    QCOMPARE(Pixel(IndicatorCentre(1)), Pixel(BlankPoint(1)));
+    QVERIFY(qGray(Pixel(IndicatorCentre(1))) < 128);
 
     // A marked name is bold on a highlight that turns its background
     // towards orange-red.
@@ -532,6 +563,149 @@ void TestResultList::layout()
     QCOMPARE(name.left(), ind.right() + 1 + 4);
     QCOMPARE(name.right(), result.left() - 3);
     QCOMPARE(TResultListDelegate::NameRect(row, 0).right(), row.right());
+}
+
+void TestResultList::hiddenSquareCrossedOut()
+{
+    // A hidden run of a pale colour must not read as a shown one: the
+    // square carries a dark cross on both diagonals and a frame in the
+    // run's colour, where a shown square is one flat colour.
+    TResultList list = ThreeRecords();
+    list[0]->Color = 0xFFFFFFE0u;
+    list[0]->Active = false;
+    Show(std::move(list));
+    FView->clearSelection();
+    const QImage image = FView->viewport()->grab().toImage();
+    const QRect ind = TResultListDelegate::IndicatorRect(RowRect(0));
+    const int q = ind.width() / 4;
+    for (const QPoint &p : {ind.center(), ind.center() + QPoint(-q / 2, -q / 2), ind.center() + QPoint(q / 2, -q / 2),
+                            ind.center() + QPoint(-q / 2, q / 2), ind.center() + QPoint(q / 2, q / 2)})
+        QVERIFY2(qGray(image.pixel(p)) < 128, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    // Shown, the same square is flat.
+    Model().SetShown(0, true);
+    const QImage shown = FView->viewport()->grab().toImage();
+    QCOMPARE(shown.pixel(ind.center() + QPoint(q / 2, q / 2)), QRgb(0xFFFFFFE0u));
+    // The hidden red run's frame is red.
+    QVERIFY(CountNear(image, TResultListDelegate::IndicatorRect(RowRect(1)), qRgb(255, 0, 0)) > 20);
+}
+
+void TestResultList::damagedRun()
+{
+    Show(ThreeRecords());
+    const QString file = FileOf(QStringLiteral("Изм_01"));
+    const QByteArray bytes = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    QVERIFY(!bytes.isEmpty());
+    // Loaded as damaged: its file says it is shown, the list never does.
+    Rec(0)->Damaged = true;
+    Rec(0)->DamageReason = QStringLiteral("нет значения t1");
+    QVERIFY(Rec(0)->Active);
+    FView->clearSelection();
+    FView->viewport()->update();
+    QVERIFY(Data(0, TResultListModel::rlDamaged).toBool());
+    QCOMPARE(Data(0, TResultListModel::rlProblem).toString(), QStringLiteral("нет значения t1"));
+    QVERIFY(!Data(0, TResultListModel::rlShown).toBool());
+    QCOMPARE(Data(0, Qt::ToolTipRole).toString(), QStringLiteral("Изм_01\nнет значения t1"));
+    QVERIFY(!Data(1, TResultListModel::rlDamaged).toBool());
+    QVERIFY(Data(1, TResultListModel::rlProblem).toString().isEmpty());
+
+    // The square cannot show it, nor can the program.
+    Click(IndicatorCentre(0));
+    QVERIFY(!Data(0, TResultListModel::rlShown).toBool());
+    QVERIFY(!Model().setData(Model().index(0), true, TResultListModel::rlShown));
+    Model().SetShown(0, false);
+    Model().SetShown(0, true);
+    QVERIFY(!Data(0, TResultListModel::rlShown).toBool());
+    QVERIFY(FEdited->isEmpty());
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), bytes);
+    QVERIFY(FFix->dialogs.Dialogs.isEmpty());
+
+    // The mark, a red disc, stands where the time would; no time is drawn.
+    FView->clearSelection();
+    const QImage image = FView->viewport()->grab().toImage();
+    const QRect mark = TResultListDelegate::MarkRect(RowRect(0), 0, 0);
+    QVERIFY(CountNear(image, mark, TResultListDelegate::DamageColor) > mark.width() * mark.height() / 4);
+    QCOMPARE(CountNear(image, TResultListDelegate::MarkRect(RowRect(2), 0, 0), TResultListDelegate::DamageColor), 0);
+    // The square has no fill of the run's blue.
+    QCOMPARE(CountNear(image, TResultListDelegate::IndicatorRect(RowRect(0)), qRgb(0, 0, 255)), 0);
+    const QRect row = RowRect(0);
+    QCOMPARE(InkRight(image, QRect(row.center().x(), row.top(), mark.left() - 2 - row.center().x(), row.height())), -1);
+}
+
+void TestResultList::groupUnderName()
+{
+    TResultList list = ThreeRecords();
+    // Saved with a group (the file names it), and derived from the name.
+    list[0]->Group = QStringLiteral("Лыжа7");
+    list[0]->GroupDerived = false;
+    list[1]->Group = QStringLiteral("Изм_");
+    list[1]->GroupDerived = true;
+    Show(std::move(list));
+    QCOMPARE(Data(0, TResultListModel::rlGroup).toString(), QStringLiteral("Лыжа7"));
+    QVERIFY(!Data(0, TResultListModel::rlGroupDerived).toBool());
+    QCOMPARE(Data(1, TResultListModel::rlGroup).toString(), QStringLiteral("Изм_"));
+    QVERIFY(Data(1, TResultListModel::rlGroupDerived).toBool());
+    // A record built in memory counts in the group of its name, derived.
+    QCOMPARE(Data(2, TResultListModel::rlGroup).toString(), QStringLiteral("Изм_"));
+    QVERIFY(Data(2, TResultListModel::rlGroupDerived).toBool());
+
+    // Drawn in the lower part of the name's area: the name's own ink is
+    // above the row's middle, the group's below it; a derived group is
+    // paler than one the file names.
+    FView->clearSelection();
+    const QImage image = FView->viewport()->grab().toImage();
+    const auto lower = [this](int ARow) {
+        const QRect name = TResultListDelegate::NameRect(RowRect(ARow), 60);
+        return QRect(name.left(), name.center().y() + 4, 40, name.bottom() - name.center().y() - 4);
+    };
+    const int own = DarkestGray(image, lower(0));
+    const int derived = DarkestGray(image, lower(1));
+    QVERIFY2(own < 100 && derived > own + 30, qPrintable(QStringLiteral("%1 %2").arg(own).arg(derived)));
+}
+
+void TestResultList::curveProblem()
+{
+    Show(ThreeRecords());
+    QSignalSpy changed(&Model(), &QAbstractItemModel::dataChanged);
+    const QRgb amber = TResultListDelegate::CurveProblemColor;
+    FView->clearSelection();
+    // The mark stands between the name and the time, in the row's right half.
+    const auto markArea = [this](int ARow) {
+        const QRect row = RowRect(ARow);
+        return QRect(row.center().x(), row.top(), row.width() / 2, row.height());
+    };
+    QCOMPARE(CountNear(FView->viewport()->grab().toImage(), markArea(1), amber), 0);
+
+    Model().SetCurveProblem(Rec(1), QStringLiteral("сглаживание не удалось"));
+    QCOMPARE(Data(1, TResultListModel::rlCurveProblem).toString(), QStringLiteral("сглаживание не удалось"));
+    QCOMPARE(Data(1, Qt::ToolTipRole).toString(), QStringLiteral("Изм_02\nсглаживание не удалось"));
+    QVERIFY(Data(0, TResultListModel::rlCurveProblem).toString().isEmpty());
+    QCOMPARE(ChangedRows(changed, TResultListModel::rlCurveProblem), (QList<std::pair<int, int>>{{1, 1}}));
+    QVERIFY(CountNear(FView->viewport()->grab().toImage(), markArea(1), amber) > 20);
+    // The same hint again changes nothing.
+    Model().SetCurveProblem(Rec(1), QStringLiteral("сглаживание не удалось"));
+    QCOMPARE(changed.size(), 1);
+
+    // An empty hint clears the mark.
+    Model().SetCurveProblem(Rec(1), QString());
+    QVERIFY(Data(1, TResultListModel::rlCurveProblem).toString().isEmpty());
+    QCOMPARE(Data(1, Qt::ToolTipRole).toString(), QStringLiteral("Изм_02"));
+    QCOMPARE(CountNear(FView->viewport()->grab().toImage(), markArea(1), amber), 0);
+
+    // The hint goes with the record: out of the list, back without it.
+    Model().SetCurveProblem(Rec(2), QStringLiteral("x"));
+    std::unique_ptr<TLSResult> taken = Model().Take(2);
+    TLSResult *raw = taken.get();
+    Model().SetCurveProblem(raw, QStringLiteral("y"));
+    Model().Append(std::move(taken));
+    QVERIFY(Data(2, TResultListModel::rlCurveProblem).toString().isEmpty());
+    Model().SetCurveProblem(raw, QStringLiteral("z"));
+    Model().Reset({});
+    QVERIFY(Model().CurveProblem(raw).isEmpty());
 }
 
 void TestResultList::insertSignals()
