@@ -143,7 +143,10 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
         if (!r)
             continue;
         const QString group = r->SkiGroup();
-        if (!r->Active)
+        // A damaged file's times are missing or impossible: no result.
+        if (r->Damaged)
+            stats.LeftOut.push_back({r->Descr, group, Tr("файл повреждён")});
+        else if (!r->Active)
             stats.LeftOut.push_back({r->Descr, group, Tr("скрыт")});
         else if (!HasTime(*r))
             stats.LeftOut.push_back({r->Descr, group, Tr("время не больше нуля")});

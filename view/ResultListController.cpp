@@ -214,6 +214,10 @@ void TResultListController::AverageSelected(const QString &ANewName, bool ADelet
     // The sources are hidden in memory only: their files keep what they say.
     for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
         TLSResult *r = *it;
+        // A damaged run is in no average: it is neither a source to hide
+        // nor one to delete.
+        if (r->Damaged)
+            continue;
         FModel.SetShown(FModel.IndexOf(r), false);
         if (ADeleteSources)
             DeleteResult(r);

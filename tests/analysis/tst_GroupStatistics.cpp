@@ -99,6 +99,7 @@ private Q_SLOTS:
     void noP_data();
     void noP();
     void leftOutTimes();
+    void damagedLeftOut();
     void mixedLayouts();
     void averagedRuns();
     void holm_data();
@@ -310,6 +311,31 @@ void TestGroupStatistics::leftOutTimes()
     QCOMPARE(s.LeftOut[2].Reason, QStringLiteral("скрыт"));
     QCOMPARE(s.LeftOut[3].Descr, QStringLiteral("A_06"));
     QVERIFY(TGroupStatistics::Calc(TResultList()).Groups.empty());
+}
+
+void TestGroupStatistics::damagedLeftOut()
+{
+    // A_02 was cut after its first segment (2.11 s instead of 4.6 s) and
+    // would be the best; B's only run holds an impossible time.
+    const TResultList list = List({
+        {"A_01", 10.0, "A", 2, true, 0},
+        {"A_02", 2.11, "A", 2, true, 0},
+        {"A_03", 10.4, "A", 2, true, 0},
+        {"B_01", 9.0, "B", 2, true, 0},
+    });
+    list[1]->Damaged = true;
+    list[3]->Damaged = true;
+    const TGroupStatistics s = TGroupStatistics::Calc(list);
+    QCOMPARE(int(s.Groups.size()), 1);
+    const TGroupStat &a = s.Groups.front();
+    QCOMPARE(a.Count, 2);
+    QVERIFY(std::abs(a.Mean - 10.2) < 1e-12);
+    QCOMPARE(a.Best, 10.0);
+    QCOMPARE(int(s.LeftOut.size()), 2);
+    QCOMPARE(s.LeftOut[0].Descr, QStringLiteral("A_02"));
+    QCOMPARE(s.LeftOut[0].Reason, QStringLiteral("файл повреждён"));
+    QCOMPARE(s.LeftOut[1].Descr, QStringLiteral("B_01"));
+    QCOMPARE(s.LeftOut[1].Group, QStringLiteral("B"));
 }
 
 void TestGroupStatistics::mixedLayouts()

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void oneMarkedRun_data();
     void oneMarkedRun();
     void averageTwiceGetsNewNames();
+    void averageLeavesDamagedRun();
     void differentLayouts();
     void refusedName_data();
     void refusedName();
@@ -324,6 +325,26 @@ void TestResultListController::averageTwiceGetsNewNames()
     QCOMPARE(ReadAll(f.FileOf(QStringLiteral("AM_1"))), QByteArray("[Header]\r\nReflectorCount=2\r\n[ReflectorTimes]\r\nt0=x\r\n"));
     QCOMPARE(f.Reload(QStringLiteral("AM"))->FinalTimeMs, 1000.0);
     QCOMPARE(f.Reload(QStringLiteral("AM_2"))->FinalTimeMs, 1000.0);
+}
+
+void TestResultListController::averageLeavesDamagedRun()
+{
+    TListFixture f;
+    f.Open({{"A", {1000, 2000}}, {"B", {1100, 2100}}, {"C", {9000, 9000}}});
+    const QByteArray damaged = ReadAll(f.FileOf(QStringLiteral("C")));
+    // C's file turned out damaged: it is no source, so it is neither hidden
+    // nor deleted with the sources.
+    f.model.Result(int(f.Loaded().indexOf(QStringLiteral("C"))))->Damaged = true;
+    f.Mark({"A", "B", "C"});
+    f.list->DoGroupAction();
+    f.Answer(QStringLiteral("AM"), true);
+
+    QVERIFY(f.dialogs.Dialogs.isEmpty());
+    QCOMPARE(f.Loaded(), QStringList({"AM", "C"}));
+    QCOMPARE(f.Files(), WithExtension({"AM", "C"}));
+    QCOMPARE(ReadAll(f.FileOf(QStringLiteral("C"))), damaged);
+    QVERIFY(f.Find(QStringLiteral("C"))->Active);
+    QCOMPARE(f.Find(QStringLiteral("AM"))->FinalTimeMs, 3100.0);
 }
 
 void TestResultListController::differentLayouts()
