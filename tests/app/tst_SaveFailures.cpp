@@ -10,6 +10,7 @@ class TestSaveFailures : public QObject
 
 private Q_SLOTS:
     void finishedRunOnFullDisk();
+    void finishedRunIntoDeletedSession();
 };
 
 // The disk is full when a finished run is saved: the run stays in the list
@@ -46,6 +47,34 @@ void TestSaveFailures::finishedRunOnFullDisk()
     QVERIFY2(told.message.contains(file), qPrintable(told.message));
     // Nothing cut off is left where the session would load it.
     QCOMPARE(QDir(f.SessionFolder(QStringLiteral("S"))).entryList({QStringLiteral("*.strc")}, QDir::Files), QStringList());
+    QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
+}
+
+// The session's folder was deleted meanwhile (another window, the file
+// manager): the save says that the session is gone and does not make the
+// folder again.
+void TestSaveFailures::finishedRunIntoDeletedSession()
+{
+    TWindowFixture f;
+    f.WriteSettings("[Main]\r\nFix01=1\r\n[Reflectors]\r\nReflectorCount=3\r\n");
+    f.AddSession(QStringLiteral("S"));
+    f.Create();
+    f.SelectSession(QStringLiteral("S"));
+    f.ConnectAndSettle();
+    TfmKorvane &w = *f.window;
+    w.Runs().btStartClick();
+    f.link->Notify("1000,1,2\r\n2500,1,2\r\n3800,1,2\r\n");
+    QVERIFY(w.Runs().Run().FMeasureSuccesful);
+    const qsizetype dialogsBefore = f.dialogs.Dialogs.size();
+
+    QVERIFY(QDir(f.SessionFolder(QStringLiteral("S"))).removeRecursively());
+    w.Runs().Timer1Timer(); // stops the run and saves it
+
+    QCOMPARE(f.dialogs.Dialogs.size(), dialogsBefore + 1);
+    const TFakeDialogService::TDialog &told = f.dialogs.Dialogs.last();
+    QCOMPARE(told.type, TMsgDlgType::mtError);
+    QVERIFY2(told.message.startsWith(QStringLiteral("Сессии \"S\" больше нет")), qPrintable(told.message));
+    QVERIFY(!QFileInfo::exists(f.SessionFolder(QStringLiteral("S"))));
     QCOMPARE(w.Runs().Mode(), TLSMode::lsmIdle);
 }
 
