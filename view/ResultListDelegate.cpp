@@ -63,6 +63,17 @@ QFont GroupFont(const QFont &ABase, bool ADerived)
     return f;
 }
 
+// Text that says less (a derived group, a damaged run's name): between the
+// text's and the background's colour, still readable outdoors, where the
+// palette's disabled grey is not.
+QColor Muted(const QStyleOptionViewItem &AOption)
+{
+    const QColor text = AOption.palette.color(QPalette::Text);
+    const QColor base = AOption.palette.color(QPalette::Base);
+    const auto mix = [](int AText, int ABase) { return (AText * 3 + ABase * 2) / 5; };
+    return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()), mix(text.blue(), base.blue()));
+}
+
 int MarkSide(const QRect &ARow)
 {
     return std::clamp(ARow.height() / 2, 1, 24);
@@ -162,7 +173,7 @@ void TResultListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
     const QColor runColor = QColor::fromRgba(AIndex.data(TResultListModel::rlColor).toUInt());
     if (AIndex.data(TResultListModel::rlDamaged).toBool()) {
         // Nothing to show: a grey, hatched square that looks switched off.
-        const QColor grey = AOption.palette.color(QPalette::Disabled, QPalette::Text);
+        const QColor grey = Muted(AOption);
         APainter->setPen(QPen(grey, 1.0, Qt::DashLine));
         APainter->setBrush(QBrush(grey, Qt::BDiagPattern));
         APainter->drawRoundedRect(ind, radius, radius);
@@ -217,7 +228,7 @@ void TResultListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
         const QRect groupLine(nameRect.left(), top + nameHeight, nameRect.width(), groupHeight);
         QColor groupColor = textColor;
         if (derived && !selected)
-            groupColor = AOption.palette.color(QPalette::Disabled, QPalette::Text);
+            groupColor = Muted(AOption);
         APainter->setFont(groupFont);
         APainter->setPen(groupColor);
         APainter->drawText(groupLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -225,7 +236,7 @@ void TResultListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
     }
     APainter->setFont(nameFont);
     APainter->setPen(AIndex.data(TResultListModel::rlDamaged).toBool() && !selected
-                         ? AOption.palette.color(QPalette::Disabled, QPalette::Text)
+                         ? Muted(AOption)
                          : textColor);
     const QString name = QFontMetrics(nameFont).elidedText(text, Qt::ElideRight, nameLine.width());
     APainter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
