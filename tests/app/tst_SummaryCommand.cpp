@@ -68,7 +68,7 @@ QList<QList<QStringList>> Tables(const QString &AText, QChar ASeparator)
         const QString l = QString(line).remove(QLatin1Char('\r'));
         if (l.isEmpty()) {
             if (!tables.back().isEmpty())
-                tables.append({});
+                tables.append(QList<QStringList>());
             continue;
         }
         tables.back().append(l.split(ASeparator));
@@ -168,7 +168,7 @@ void TestSummaryCommand::groupsAgainstBestMean()
     QCOMPARE(b.value("n"), QStringLiteral("3"));
     QCOMPARE_NUM(b.value("mean_s"), 13.0);
     QCOMPARE_NUM(b.value("delta_s"), 2.0);
-    QCOMPARE_NUM(b.value("delta_pct").toDouble() / 100.0, 2.0 / 11.0);
+    QCOMPARE(b.value("delta_pct"), QStringLiteral("18.1818")); // 2 / 11
     QCOMPARE_NUM(b.value("ci_low_s"), -0.266958);
     QCOMPARE_NUM(b.value("ci_high_s"), 4.266958);
     QCOMPARE_NUM(b.value("p"), 0.070484);

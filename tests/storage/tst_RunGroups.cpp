@@ -132,8 +132,8 @@ void TestRunGroups::oldFileLoadsWithDerivedGroup()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Header]\r\nVersion=1\r\nDescr=Лыжа203\r\nActive=1\r\nColor=Red\r\nReflectorCount=2\r\n\r\n"
-                   "[ReflectorDistances]\r\nDistance0=5\r\n\r\n[ReflectorTimesMs]\r\nTime0=1500\r\n");
+        file.write("\xEF\xBB\xBF[Header]\r\nVersion=Korvane 2.0\r\nDescr=Лыжа203\r\nActive=1\r\nColor=Red\r\n"
+                   "ReflectorCount=2\r\n\r\n[ReflectorDistances]\r\nd0=5.000\r\n\r\n[ReflectorTimes]\r\nt0=1500.000\r\n\r\n");
     }
     const QDateTime modified = QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0), Qt::UTC);
     {
