@@ -79,7 +79,12 @@ void TfmTestPlan::UpdatePreview()
         return;
     }
     ui->lPreview->setStyleSheet(QString());
-    ui->lPreview->setText(tr("Прогонов: %1. Порядок: %2").arg(plan.Length()).arg(plan.Sequence().join(QStringLiteral(", "))));
+    // A long plan shows its start: the dialog stays on the screen.
+    constexpr int shown = 24;
+    QStringList order = plan.Sequence().mid(0, shown);
+    if (plan.Length() > shown)
+        order.append(QStringLiteral("…"));
+    ui->lPreview->setText(tr("Прогонов: %1. Порядок: %2").arg(plan.Length()).arg(order.join(QStringLiteral(", "))));
 }
 
 void TfmTestPlan::btOkClick()
