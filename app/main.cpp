@@ -22,9 +22,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-
 #include <QTextStream>
+#include <QTranslator>
 
 #include <csignal>
 #include <optional>
