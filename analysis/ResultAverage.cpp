@@ -62,24 +62,26 @@ std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSRe
     // The average belongs to its first run's ski under its own name ("…M"),
     // stands for all the runs its sources stood for, and is placed in time
     // at the middle of their finishes.
-    avg->Group = ASources.front()->SkiGroup();
+    // Counted over the runs averaged: a damaged source adds neither a run
+    // nor a finish.
+    avg->Group = sources.front()->SkiGroup();
     avg->GroupDerived = false;
     int runs = 0;
     qint64 finishSum = 0;
     bool allFinished = true;
     bool anyDerived = false;
-    for (const TLSResult *m : ASources) {
+    for (const TLSResult *m : sources) {
         runs += std::max(1, m->Averaged);
         allFinished = allFinished && m->Finished.isValid();
         anyDerived = anyDerived || m->FinishedDerived;
         if (m->Finished.isValid())
-            finishSum += m->Finished.toMSecsSinceEpoch() - ASources.front()->Finished.toMSecsSinceEpoch();
+            finishSum += m->Finished.toMSecsSinceEpoch() - sources.front()->Finished.toMSecsSinceEpoch();
     }
     avg->Averaged = runs;
     avg->Finished = QDateTime();
     avg->FinishedDerived = false;
     if (allFinished) {
-        avg->Finished = ASources.front()->Finished.addMSecs(finishSum / qint64(ASources.size()));
+        avg->Finished = sources.front()->Finished.addMSecs(finishSum / qint64(sources.size()));
         avg->FinishedDerived = anyDerived;
     }
     return avg;

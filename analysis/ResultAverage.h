@@ -27,10 +27,10 @@ public:
     // A new record with the layout and name of the first source, each
     // segment time the sum over all sources divided by their number, the
     // cumulative and final times recomputed from those, shown, and with its
-    // own fresh colour. It keeps the first source's group (assigned, not
-    // derived, as its name differs), Averaged is the number of runs the
-    // sources stand for (an average counts its own), and Finished the mean
-    // of the sources' finishes (invalid when one has none). Raises EAppError with LayoutMismatchMessage when a
+    // own fresh colour. It keeps the first averaged source's group
+    // (assigned, not derived, as its name differs), Averaged is the number
+    // of runs the averaged sources stand for (an average counts its own),
+    // and Finished the mean of their finishes (invalid when one has none). Raises EAppError with LayoutMismatchMessage when a
     // source's layout differs from the first one's, and with
     // OutOfRangeMessage when a mean or the final time is not a finite
     // number; the sources are never changed. Null for no sources. Damaged

@@ -9,6 +9,8 @@
 #include "base/AppError.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
+#include "analysis/PlanController.h"
+#include "dialogs/TestPlanFm.h"
 #include "dialogs/QtInputDialogs.h"
 #include "dialogs/SettingsFm.h"
 #include "storage/LSUtils.h"
@@ -29,6 +31,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +146,7 @@ void TfmKorvane::FormCreate()
     FOverlay = new TResultIndicatorOverlay(*ui->pnlResultIndicator, *ui->lResultIndicator, *ui->Chart1, this);
     FReports = new TSessionReports(*FSessions, *FModel, *ui->Chart1, *FEnv.Dialogs, this);
     ConnectControllers();
+    BuildTestPlan();
 
     FErrors.Guard([this] {
         // The run bar needs a Bluetooth adapter; without one the window
@@ -452,4 +457,71 @@ void TfmKorvane::btSessionClick()
 void TfmKorvane::btListCommandClick()
 {
     ppListMenu->popup(ui->btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
+}
+
+// ---------------------------------------------------------------------------
+// The test plan
+
+void TfmKorvane::BuildTestPlan()
+{
+    FPlan = new TPlanController(*FSessions, FErrors, this);
+    mSessPlan = Named(new QAction(tr("План теста"), this), "mSessPlan");
+    ppSessMenu->addAction(mSessPlan);
+    connect(mSessPlan, &QAction::triggered, this, [this] { FErrors.Guard([this] { ShowTestPlan(); }); });
+
+    // Under the number field: where the plan stands, and a step back or on
+    // for a run that was skipped or made twice.
+    pnlPlan = Named(new QWidget(ui->LeftColumn), "pnlPlan");
+    auto *column = new QVBoxLayout(pnlPlan);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    lPlan = Named(new QLabel(pnlPlan), "lPlan");
+    lPlan->setWordWrap(true);
+    column->addWidget(lPlan);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    btPlanBack = Named(new QToolButton(pnlPlan), "btPlanBack");
+    btPlanNext = Named(new QToolButton(pnlPlan), "btPlanNext");
+    btPlanBack->setText(QStringLiteral("◀"));
+    btPlanNext->setText(QStringLiteral("▶"));
+    btPlanBack->setToolTip(tr("Назад по плану"));
+    btPlanNext->setToolTip(tr("Пропустить лыжу"));
+    for (QToolButton *b : {btPlanBack, btPlanNext}) {
+        b->setMinimumSize(48, 48);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+    ui->LeftColumnLayout->insertWidget(ui->LeftColumnLayout->indexOf(ui->eNum) + 1, pnlPlan);
+
+    const auto showPlan = [this] {
+        lPlan->setText(FPlan->StatusText());
+        pnlPlan->setVisible(FPlan->HasPlan());
+        btPlanBack->setEnabled(FPlan->Plan().Position() > 0);
+        btPlanNext->setEnabled(!FPlan->Plan().Done());
+    };
+    connect(FPlan, &TPlanController::PlanChanged, this, showPlan);
+    connect(FPlan, &TPlanController::NameChosen, ui->eName, &QLineEdit::setText);
+    connect(btPlanBack, &QToolButton::clicked, this, [this] { FErrors.Guard([this] { FPlan->SkipBack(); }); });
+    connect(btPlanNext, &QToolButton::clicked, this, [this] { FErrors.Guard([this] { FPlan->SkipForward(); }); });
+    connect(FRuns, &TRunController::LockSession, this, [this](bool ALock) { pnlPlan->setEnabled(!ALock); });
+    showPlan();
+}
+
+void TfmKorvane::ShowTestPlan()
+{
+    FSessions->RequireSession();
+    auto *fm = new TfmTestPlan(this);
+    fm->setAttribute(Qt::WA_DeleteOnClose);
+    fm->setWindowTitle(tr("План теста: %1").arg(FSessions->CurrentSession()));
+    fm->SetPlan(FPlan->Plan().Plan());
+    connect(fm, &QDialog::finished, this, [this, fm](int AResult) {
+        FErrors.Guard([&] {
+            if (AResult == QDialog::Accepted)
+                FPlan->SetPlan(fm->Plan());
+            else if (AResult == TfmTestPlan::ClearResult)
+                FPlan->ClearPlan();
+        });
+    });
+    fm->open();
 }

@@ -12,10 +12,14 @@
 QString KorvaneCaption();
 
 class IInputDialogs;
+class QAction;
+class QLabel;
 class QMenu;
+class QToolButton;
 class TChartPresenter;
 class TDebugMemo;
 class TLSSettings;
+class TPlanController;
 class TResultIndicatorOverlay;
 class TResultListController;
 class TResultListModel;
@@ -74,6 +78,7 @@ public:
     TChartPresenter &Chart() const { return *FChart; }
     TResultIndicatorOverlay &Overlay() const { return *FOverlay; }
     TSessionReports &Reports() const { return *FReports; }
+    TPlanController &TestPlan() const { return *FPlan; }
     TLSSettings &Settings() const { return *FSettings; }
     // Presses on "Сессия:" so far; every tenth switches debug mode.
     int DebugTapCounter() const { return FDebugTapCounter; }
@@ -103,6 +108,10 @@ private:
     void InitWorkspace();
     void FormDestroy() noexcept;
     void ToggleDebugMode();
+    // The test plan: its session-menu item, the position under the name
+    // field with its skip buttons, and the plan's dialog.
+    void BuildTestPlan();
+    void ShowTestPlan();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -124,6 +133,13 @@ private:
     QMenu *ppSessMenu = nullptr;
     QMenu *ppListMenu = nullptr;
     int FDebugTapCounter = 0;
+    // The test plan (owned through the window) and its controls.
+    TPlanController *FPlan = nullptr;
+    QAction *mSessPlan = nullptr;
+    QWidget *pnlPlan = nullptr;
+    QLabel *lPlan = nullptr;
+    QToolButton *btPlanBack = nullptr;
+    QToolButton *btPlanNext = nullptr;
     // A drag of the bottom strip moves the window.
     struct
     {

@@ -2,6 +2,7 @@
 #include "app/KorvaneFmA.h"
 #include "app/StandardDataFolders.h"
 #include "app/UnixSignalBridge.h"
+#include "analysis/SummaryCommand.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
 #include "dialogs/QtDialogService.h"
@@ -14,16 +15,40 @@
 
 #include "base/AppError.h"
 #include "base/UiLanguage.h"
+#include "storage/QtFileSystem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QBluetoothLocalDevice>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <csignal>
+#include <optional>
+
+namespace {
+
+// "--summary": the session's summary on standard output for scripts, with
+// no window, no display and no single-instance lock; nullopt when not asked.
+std::optional<int> RunSummaryCommand(int &argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (!TSummaryCommand::Asked(args))
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    TQtFileSystem fileSystem;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return TSummaryCommand::Run(QCoreApplication::arguments().mid(1), fileSystem, out, err);
+}
+
+} // namespace
 
 // One window per data folder. True when this start owns ALock's folder and
 // goes on; false when another running start owns it: that window was asked
@@ -60,6 +85,8 @@ static void BringToFront(QWidget *AWindow)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> summary = RunSummaryCommand(argc, argv))
+        return *summary;
     QApplication app(argc, argv);
     // Qt's own dialogs and buttons (the file dialog, "Cancel") speak the
     // interface's language, from the translations Qt installs.

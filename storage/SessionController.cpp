@@ -20,7 +20,8 @@ TSessionController::TSessionController(TSessionStore &AStore, TResultListModel &
                                        IDialogService &ADialogs, IInputDialogs &AInputs, IFeedbackSignals &ASignals,
                                        TErrorDisplay &AErrors, QObject *AParent)
     : QObject(AParent), FStore(AStore), FModel(AModel), FSettings(ASettings), FDialogs(ADialogs), FInputs(AInputs),
-      FSignals(ASignals), FErrors(AErrors), FBaseName(ASettings.BaseTestName)
+      FSignals(ASignals), FErrors(AErrors), FBaseName(ASettings.BaseTestName),
+      FWallClock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -40,6 +41,12 @@ void TSessionController::SetNextNumber(int ANumber)
         return;
     FNextNumber = ANumber;
     emit NextNumberChanged(ANumber);
+}
+
+void TSessionController::SetWallClock(TWallClock AClock)
+{
+    if (AClock)
+        FWallClock = std::move(AClock);
 }
 
 void TSessionController::eNameExit()
@@ -135,13 +142,24 @@ void TSessionController::DoFinish(std::unique_ptr<TLSResult> ARun)
         FDialogs.MessageDialogAsync(notice, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
                                     [this](int) { emit ShowResultIndicator(); });
     ARun->Active = true;
+    // The run belongs to the ski named in the field, whatever number its
+    // name got, and keeps when it was made for the drift of the track.
+    ARun->Group = FBaseName;
+    ARun->GroupDerived = false;
+    // To the second, as the file keeps it: the listed run and the one
+    // read back agree.
+    const QDateTime now = FWallClock();
+    ARun->Finished = now.addMSecs(-now.time().msec());
+    ARun->FinishedDerived = false;
     SetNextNumber(FNextNumber + 1);
     const TLSResult &r = *ARun;
     // Listed (and drawn) first, then saved: a failed save leaves the run on
     // screen and the user is told.
     FModel.Append(std::move(ARun));
-    emit RunFinished(FModel.Count() - 1);
+    const int row = FModel.Count() - 1;
+    emit RunFinished(row);
     SaveResult(r);
+    emit RunSaved(row);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,6 +199,7 @@ void TSessionController::LoadSession(const QString &AName)
     ClearList();
     TSessionLoad load = FStore.LoadSession(AName, [this] { return NewResult(); });
     FModel.Reset(std::move(load.Results));
+    emit SessionLoaded();
     // Files that could not be read are left out, and the user is told once.
     if (!load.SkippedFiles.isEmpty())
         FDialogs.MessageDialogAsync(load.SkippedMessage(), TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);

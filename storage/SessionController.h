@@ -2,9 +2,11 @@
 
 #include "storage/SessionNames.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class IDialogService;
@@ -66,9 +68,16 @@ public:
     // Free, or the message (when AShowMessages) and false.
     bool CheckNewResultName(const QString &AName, bool AShowMessages) const;
     // Names a finished run from the base name and the next free number,
-    // appends it to the list and saves it. Raises on a bad base name or a
-    // failed save (the run then stays listed).
+    // gives it the base name as its group and the wall clock's time as its
+    // finish, appends it to the list and saves it; RunSaved follows a save
+    // that succeeded. Raises on a bad base name or a failed save (the run
+    // then stays listed).
     void DoFinish(std::unique_ptr<TLSResult> ARun);
+
+    // The wall clock that stamps a run's finish (local time with its UTC
+    // offset); the system's unless tests set another.
+    using TWallClock = std::function<QDateTime()>;
+    void SetWallClock(TWallClock AClock);
 
     // Fills the list of sessions from the folders; no session is selected
     // afterwards and the list of runs is empty.
@@ -99,6 +108,11 @@ Q_SIGNALS:
     void ShowResultIndicator();
     // A run was appended by DoFinish at ARow.
     void RunFinished(int ARow);
+    // The run at ARow, appended by DoFinish, is in its file.
+    void RunSaved(int ARow);
+    // The runs of the current session were loaded (also after a switch of
+    // session by the selector, which emits no SessionsChanged).
+    void SessionLoaded();
 
 private:
     void SetCurrent(int AIndex);
@@ -115,4 +129,5 @@ private:
     int FCurrent = -1;
     QString FBaseName;
     int FNextNumber = 1;
+    TWallClock FWallClock;
 };
