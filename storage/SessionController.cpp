@@ -9,6 +9,7 @@
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
 #include "storage/ResultListModel.h"
+#include "storage/RunPalette.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
 
@@ -135,6 +136,8 @@ void TSessionController::DoFinish(std::unique_ptr<TLSResult> ARun)
         FDialogs.MessageDialogAsync(notice, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
                                     [this](int) { emit ShowResultIndicator(); });
     ARun->Active = true;
+    // A distinct, dark-enough colour not yet used in the session.
+    ARun->Color = TRunPalette::NewRunColor(FModel.Results());
     SetNextNumber(FNextNumber + 1);
     const TLSResult &r = *ARun;
     // Listed (and drawn) first, then saved: a failed save leaves the run on
