@@ -4,6 +4,7 @@
 #include "view/PolylineSplitting.h"
 #include "view/PolylineThinning.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGestureEvent>
 #include <QKeyEvent>
@@ -128,7 +129,7 @@ public:
         int w = 0;
         for (const TChartView::TLegendEntry &e : Entries)
             w = std::max(w, fm.horizontalAdvance(e.Text));
-        return w + Sample + 3 * Pad;
+        return w + Sample + 4 * Pad;
     }
 
 protected:
@@ -188,12 +189,19 @@ protected:
         APainter->drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
 
         const QFontMetrics fm(FFont);
-        int width = fm.horizontalAdvance(Heading);
-        for (const TChartView::TReadoutRow &r : Rows)
-            width = std::max(width, fm.horizontalAdvance(r.Text));
         const int pad = 6;
         const int line = fm.height();
-        const QSize size(width + 2 * pad, line * int(Rows.size() + 1) + 2 * pad);
+        // As many rows as the plot's height holds; the rest counted in the
+        // last line.
+        const int room = std::max(2, (plot.height() - 8 - 2 * pad) / line - 1);
+        const int rows = int(Rows.size()) <= room ? int(Rows.size()) : room - 1;
+        const QString more = int(Rows.size()) > rows
+                                 ? QCoreApplication::translate("TChartView", "… и ещё %1").arg(int(Rows.size()) - rows)
+                                 : QString();
+        int width = std::max(fm.horizontalAdvance(Heading), fm.horizontalAdvance(more));
+        for (int i = 0; i < rows; ++i)
+            width = std::max(width, fm.horizontalAdvance(Rows[std::size_t(i)].Text));
+        const QSize size(width + 2 * pad, line * (rows + 1 + (more.isEmpty() ? 0 : 1)) + 2 * pad);
         // Beside the cursor where there is room, else on its other side.
         int left = int(px) + 10;
         if (left + size.width() > plot.right())
@@ -211,8 +219,10 @@ protected:
             y += line;
         };
         text(Heading, QColor(0x20, 0x20, 0x20));
-        for (const TChartView::TReadoutRow &r : Rows)
-            text(r.Text, QColor::fromRgba(r.Color));
+        for (int i = 0; i < rows; ++i)
+            text(Rows[std::size_t(i)].Text, QColor::fromRgba(Rows[std::size_t(i)].Color));
+        if (!more.isEmpty())
+            text(more, QColor(0x20, 0x20, 0x20));
     }
 
 private:
@@ -332,8 +342,9 @@ TChartView::TChartView(QWidget *AParent) : QCustomPlot(AParent)
     serRawRef->setLineStyle(QCPCurve::lsNone);
     serRawRef->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
     serV = AddDesignSeries("serV", xAxis, yAxis);
-    // One pixel wide: the raster engine draws thin dashes on its fast path.
-    serV->setPen(QPen(QColor::fromRgba(SerVColor), 1, Qt::DashLine, Qt::FlatCap));
+    // Dark and two pixels wide, to be seen outdoors; a handful of straight
+    // dashed lines costs little however wide.
+    serV->setPen(QPen(QColor::fromRgba(ReflectorLineColor), ReflectorLineWidth, Qt::DashLine, Qt::FlatCap));
 
     // Above the lines, each buffered: the dimming veil and the highlighted
     // line, then the read-out. Changing one repaints it alone.
@@ -343,6 +354,8 @@ TChartView::TChartView(QWidget *AParent) : QCustomPlot(AParent)
     FHighlightLayer = layer(QStringLiteral("highlight"));
     addLayer(QStringLiteral("readout"), FHighlightLayer, limAbove);
     FReadoutLayer = layer(QStringLiteral("readout"));
+    for (QCPLayer *l : {FDimLayer, FHighlightLayer, FReadoutLayer})
+        l->setMode(QCPLayer::lmBuffered);
     FDim = new QCPItemRect(this);
     FDim->setLayer(FDimLayer);
     FDim->topLeft->setType(QCPItemPosition::ptAxisRectRatio);
@@ -873,8 +886,11 @@ void TChartView::SetHighlight(const IChartSeries *ASeries)
     if (!on && !FHighlight->visible())
         return;
     FHighlight->setVisible(on);
-    FDim->setVisible(on);
-    FDimLayer->replot();
+    // The veil only when it comes or goes: from one run to another it stays.
+    if (FDim->visible() != on) {
+        FDim->setVisible(on);
+        FDimLayer->replot();
+    }
     FHighlightLayer->replot();
 }
 

@@ -32,6 +32,10 @@ public:
     static constexpr QRgb Ser1Color = 0xFF4466A3u;
     static constexpr QRgb SerRawColor = 0xFFF14C14u;
     static constexpr QRgb SerVColor = 0xFF738BD1u;
+    // The reflector lines as drawn: SerVColor's hue darkened from 3.3:1 to 8.7:1
+    // on white, two pixels wide, to be seen in sunlight.
+    static constexpr QRgb ReflectorLineColor = 0xFF34497Fu;
+    static constexpr double ReflectorLineWidth = 2.0;
     static constexpr double LineWidth = 2.0;
 
     explicit TChartView(QWidget *AParent = nullptr);

@@ -238,6 +238,8 @@ private Q_SLOTS:
     void touchPansZoomedChart();
     void labelsReadableAndClearOfSwitches();
     void curveProblems();
+    void exportLegend();
+    void touchPinch();
 };
 
 // Start-up: time, smoothing on, distance along X.
@@ -1036,6 +1038,55 @@ void TestChartPresenter::curveProblems()
     QVERIFY(!f.presenter.CurveProblem(f.RunOf(QStringLiteral("bad"))).isEmpty());
     QVERIFY(f.presenter.CurveProblem(f.RunOf(QStringLiteral("a"))).isEmpty());
     QVERIFY(f.presenter.CurveProblem(nullptr).isEmpty());
+}
+
+// While a picture is made the chart carries the legend of the shown runs
+// in their colours right of the plot; afterwards the screen's layout is
+// back.
+void TestChartPresenter::exportLegend()
+{
+    TChartFixture f;
+    f.WriteRunOf(QStringLiteral("a"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 800}, true, 0xFFC00000u);
+    f.WriteRunOf(QStringLiteral("h"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 810}, false, 0xFF00A000u);
+    f.Open();
+    QCOMPARE(f.Chart().Legend().size(), std::size_t(1));
+    QCOMPARE(f.Chart().Legend()[0].Text, QStringLiteral("a"));
+    QCOMPARE(f.Chart().Legend()[0].Color, QRgb(0xFFC00000u));
+    f.Chart().replot();
+    const QRect screen = f.Plot();
+    const auto redRightOf = [&](const QImage &AImage, int AX) {
+        int red = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = AX + 1; x < AImage.width(); ++x)
+                if (AImage.pixel(x, y) == 0xFFC00000u)
+                    ++red;
+        return red;
+    };
+    QCOMPARE(redRightOf(f.Chart().toPixmap().toImage(), screen.right() + 2), 0);
+    {
+        const TChartView::TExportScope exporting(f.Chart(), QStringLiteral("S, 16.02.2026"));
+        QVERIFY(f.Plot().right() < screen.right());
+        QVERIFY(redRightOf(f.Chart().toPixmap().toImage(), f.Plot().right() + 2) > 20);
+    }
+    f.Chart().replot();
+    QCOMPARE(f.Plot(), screen);
+}
+
+// Two fingers spreading on the chart zoom it in.
+void TestChartPresenter::touchPinch()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint c = f.Plot().center();
+    const TChartRange home = f.Chart().BottomRange();
+    QTest::touchEvent(&f.Chart(), touch).press(0, c - QPoint(40, 0)).press(1, c + QPoint(40, 0));
+    for (int step = 1; step <= 6; ++step)
+        QTest::touchEvent(&f.Chart(), touch).move(0, c - QPoint(40 + 15 * step, 0)).move(1, c + QPoint(40 + 15 * step, 0));
+    QTest::touchEvent(&f.Chart(), touch).release(0, c - QPoint(130, 0)).release(1, c + QPoint(130, 0));
+    f.Settle();
+    QVERIFY2(f.Chart().BottomRange().Size() < home.Size() * 0.9, qPrintable(Text(f.Chart().BottomRange())));
 }
 
 QTEST_MAIN(TestChartPresenter)
