@@ -265,9 +265,10 @@ void TfmKorvane::ConnectControllers()
     // The chart and the list: the selected run is highlighted, a tap near a
     // line selects its run; the smoothing switch shows what is drawn; the
     // list's menu offers one colour per ski group.
-    const auto showSmoothing = [this] {
+    const auto showSmoothing = [this, tip = ui->Button1->toolTip()] {
         ui->Button1->setChecked(FChart->SmoothingShown());
-        ui->Button1->setToolTip(FChart->SmoothingHint());
+        const QString hint = FChart->SmoothingHint();
+        ui->Button1->setToolTip(hint.isEmpty() ? tip : hint);
     };
     connect(FChart, &TChartPresenter::ModesChanged, this, showSmoothing);
     showSmoothing();

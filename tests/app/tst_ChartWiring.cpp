@@ -77,10 +77,12 @@ void TestChartWiring::buttonsShowModes_data()
     // Start-up: "Время" pressed, smoothing on, distance along X.
     QTest::newRow("start") << QStringList() << "time,spline" << true << "Расстояние, м";
     QTest::newRow("time behind best") << time.mid(0, 1) << "time" << false << "Время от мин., с";
-    QTest::newRow("smoothing on again") << time.mid(0, 2) << "time,spline" << false << "Время от мин., с";
+    // The relative views are drawn from the reflectors: the smoothing switch
+    // shows as off there.
+    QTest::newRow("smoothing on again") << time.mid(0, 2) << "time" << false << "Время от мин., с";
     QTest::newRow("behind best segment") << time.mid(0, 3) << "time" << false << "Время от мин. на уч., c";
     QTest::newRow("time again") << time << "time" << false << "Время, с";
-    QTest::newRow("acceleration") << time + QStringList{"btAcc"} << "acc" << false << "";
+    QTest::newRow("acceleration") << time + QStringList{"btAcc"} << "acc" << false << "Ускорение, м/с²";
     QTest::newRow("over speed") << time + QStringList{"btAcc", "btAcc"} << "acc" << true << "Скорость, м/с";
     QTest::newRow("velocity") << time + QStringList{"btAcc", "btAcc", "btAcc", "btVelo"} << "velo" << true << "Расстояние, м";
     // Time along X switches smoothing off; smoothing on again switches it off.
