@@ -266,6 +266,27 @@ void TfmKorvane::ConnectControllers()
     connect(ui->Button1, &QToolButton::clicked, FChart, &TChartPresenter::Button1Click);
     connect(ui->Button7, &QToolButton::clicked, FChart, &TChartPresenter::Button7Click);
     showModes();
+
+    // The chart and the list: the selected run is highlighted, a tap near a
+    // line selects its run; the smoothing switch shows what is drawn; the
+    // list's menu offers one colour per ski group.
+    const auto showSmoothing = [this, tip = ui->Button1->toolTip()] {
+        ui->Button1->setChecked(FChart->SmoothingShown());
+        const QString hint = FChart->SmoothingHint();
+        ui->Button1->setToolTip(hint.isEmpty() ? tip : hint);
+    };
+    connect(FChart, &TChartPresenter::ModesChanged, this, showSmoothing);
+    showSmoothing();
+    connect(FList->Selection(), &QItemSelectionModel::currentChanged, FChart,
+            [this](const QModelIndex &ACurrent) { FChart->SetSelected(FModel->Result(ACurrent.row())); });
+    connect(FChart, &TChartPresenter::RunClicked, FList,
+            [this](const TLSResult *ARun) { FList->SelectRow(FModel->IndexOf(ARun)); });
+    auto *byGroup = new QAction(tr("Цвет линий по группам лыж"), this);
+    byGroup->setObjectName(QStringLiteral("mChartByGroup"));
+    byGroup->setCheckable(true);
+    ppListMenu->addSeparator();
+    ppListMenu->addAction(byGroup);
+    connect(byGroup, &QAction::toggled, FChart, &TChartPresenter::SetColorByGroup);
 }
 
 void TfmKorvane::InitWorkspace()

@@ -7,6 +7,7 @@
 #include "dialogs/ConditionsFm.h"
 #include "base/IDialogService.h"
 #include "storage/AtomicFile.h"
+#include "storage/LSResult.h"
 #include "storage/SessionConditions.h"
 #include "storage/ResultListModel.h"
 #include "storage/SessionController.h"
@@ -16,6 +17,8 @@
 #include "view/SummaryFm.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -148,13 +151,30 @@ void TSessionReports::SaveChart()
                            });
 }
 
+namespace {
+
+// The heading of an exported chart: the session's name and the day of its
+// first finished run (today when none has a time stamp).
+QString ChartHeading(const QString &ASession, const TResultListModel &AModel)
+{
+    QDate day;
+    for (const auto &r : AModel.Results())
+        if (r->Finished.isValid() && (!day.isValid() || r->Finished.date() < day))
+            day = r->Finished.date();
+    if (!day.isValid())
+        day = QDate::currentDate();
+    return QCoreApplication::translate("TSessionReports", "%1, %2").arg(ASession, day.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace
+
 void TSessionReports::WriteChart(QString AFileName)
 {
     const TChartFormat format = ChartFormat(AFileName);
     TChartView &chart = FChart;
-    // The chart as shown: ranges worked out and painted now, not on the next
-    // pass of the event loop.
-    chart.replot(QCustomPlot::rpImmediateRefresh);
+    // The chart as shown, with its legend and heading: ranges worked out and
+    // painted now, not on the next pass of the event loop.
+    const TChartView::TExportScope exporting(chart, ChartHeading(FSessions.CurrentSession(), FModel));
     // The chart's export writes the file itself; it writes a new file beside
     // the chosen one, which then takes its place, so a failed export leaves
     // no cut-off picture. The export makes that file, with the permissions
@@ -204,7 +224,7 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
     content.Summary = CalcSkiSummary(FModel.Results());
 
     TChartView &chart = FChart;
-    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const TChartView::TExportScope exporting(chart, ChartHeading(ASession, FModel));
     const QSize shown = chart.size();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -328,6 +328,81 @@ TWork Parse(const QString &AFolder)
             {}};
 }
 
+// The highlight of the selected run and the read-out, each on a layer of
+// its own above the 100 lines, which stay as they were painted. The floor
+// of each: the same drawing done plainly into a transparent image of the
+// chart's size (the veil and the wide line; the cursor, the values found
+// by a plain scan and the texts).
+void LayerFigures(TBench &B)
+{
+    const QRect clip = B.Chart().axisRect()->rect();
+    int turn = 0;
+    const TWork highlight{[&] {
+                              B.Presenter.SetSelected(B.Model.Results()[std::size_t(turn++ % 100)].get());
+                              B.Show();
+                          },
+                          {}};
+    auto image = std::make_shared<QImage>(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<TPolyline> lines = Polylines(B.Chart());
+    int floorTurn = 0;
+    const TWork highlightFloor{[&, image] {
+                                   image->fill(Qt::transparent);
+                                   QPainter p(image.get());
+                                   p.setRenderHint(QPainter::Antialiasing);
+                                   p.setClipRect(clip);
+                                   p.fillRect(clip, QColor(255, 255, 255, 170));
+                                   const TPolyline &l = lines[std::size_t(floorTurn++) % lines.size()];
+                                   QPen pen = l.Pen;
+                                   pen.setWidthF(5.0);
+                                   p.setPen(pen);
+                                   p.drawPolyline(l.Points);
+                               },
+                               {}};
+    std::vector<double> ms = MediansMs(GRepetitions, {highlight, highlightFloor});
+    Print(QStringLiteral("highlight of one run, 100 shown"), ms[0], ms[1], 0.0, QStringLiteral("floor: veil and one wide polyline"));
+    B.Presenter.SetSelected(nullptr);
+    B.Show();
+
+    double x = 1.0;
+    const TWork readout{[&] {
+                            x = x > 24.0 ? 1.0 : x + 0.7;
+                            B.Presenter.ShowReadout(x);
+                            B.Show();
+                        },
+                        {}};
+    double fx = 1.0;
+    QFont font;
+    font.setPixelSize(22);
+    font.setBold(true);
+    const TWork readoutFloor{[&, image] {
+                                 fx = fx > 24.0 ? 1.0 : fx + 0.7;
+                                 image->fill(Qt::transparent);
+                                 QPainter p(image.get());
+                                 p.setClipRect(clip);
+                                 const double px = B.Chart().xAxis->coordToPixel(fx);
+                                 p.drawLine(QPointF(px, clip.top()), QPointF(px, clip.bottom()));
+                                 p.setFont(font);
+                                 int y = clip.top() + 20;
+                                 for (const TPolyline &l : lines) {
+                                     // The first segment spanning the cursor.
+                                     double v = 0.0;
+                                     for (qsizetype i = 1; i < l.Points.size(); ++i)
+                                         if ((l.Points[i - 1].x() - px) * (l.Points[i].x() - px) <= 0) {
+                                             v = l.Points[i].y();
+                                             break;
+                                         }
+                                     p.setPen(l.Pen.color());
+                                     p.drawText(QPointF(px + 10, y), QStringLiteral("Run: %1 с").arg(v, 0, 'f', 3));
+                                     y += 24;
+                                 }
+                             },
+                             {}};
+    ms = MediansMs(GRepetitions, {readout, readoutFloor});
+    Print(QStringLiteral("read-out moved, 100 shown"), ms[0], ms[1], 0.0, QStringLiteral("floor: cursor, plain scan, 100 texts"));
+    B.Chart().HideReadout();
+    B.Show();
+}
+
 // A zoom step and a line shown or hidden on 100 smoothed runs.
 void InteractionFigures(TBench &B)
 {
@@ -352,6 +427,7 @@ void InteractionFigures(TBench &B)
                        },
                        {}};
     Row(QStringLiteral("one line shown or hidden"), B.Chart(), toggle);
+    LayerFigures(B);
 }
 
 // The lines split into segments no longer than AMaxPx pixels.

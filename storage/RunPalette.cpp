@@ -1,5 +1,7 @@
 #include "storage/RunPalette.h"
 
+#include "storage/LSResult.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,15 @@ TAlphaColor TRunPalette::NewRunColor(const std::vector<TAlphaColor> &AUsed)
             break;
     }
     return palette[best];
+}
+
+TAlphaColor TRunPalette::NewRunColor(const std::vector<std::unique_ptr<TLSResult>> &ASession)
+{
+    std::vector<TAlphaColor> used;
+    used.reserve(ASession.size());
+    for (const std::unique_ptr<TLSResult> &r : ASession)
+        used.push_back(r->Color);
+    return NewRunColor(used);
 }
 
 double TRunPalette::ContrastOnWhite(TAlphaColor AColor)

@@ -2,7 +2,10 @@
 
 #include "storage/ColorText.h"
 
+#include <memory>
 #include <vector>
+
+class TLSResult;
 
 // The colours of the runs' lines on the white chart. New records take a
 // palette colour not yet used in their session: distinct hues, each at
@@ -24,6 +27,8 @@ public:
     // without alpha); when every one is taken, the one taken least often,
     // the earlier on a tie.
     static TAlphaColor NewRunColor(const std::vector<TAlphaColor> &AUsed);
+    // The same for a new record joining the records of ASession.
+    static TAlphaColor NewRunColor(const std::vector<std::unique_ptr<TLSResult>> &ASession);
 
     // The colour to draw a stored colour with: opaque, as it looks over
     // white (its alpha blended in), darkened with its hue kept just until

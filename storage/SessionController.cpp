@@ -9,6 +9,7 @@
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
 #include "storage/ResultListModel.h"
+#include "storage/RunPalette.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
 
@@ -151,6 +152,8 @@ void TSessionController::DoFinish(std::unique_ptr<TLSResult> ARun)
     const QDateTime now = FWallClock();
     ARun->Finished = now.addMSecs(-now.time().msec());
     ARun->FinishedDerived = false;
+    // A distinct, dark-enough colour not yet used in the session.
+    ARun->Color = TRunPalette::NewRunColor(FModel.Results());
     SetNextNumber(FNextNumber + 1);
     const TLSResult &r = *ARun;
     // Listed (and drawn) first, then saved: a failed save leaves the run on

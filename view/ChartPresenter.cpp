@@ -5,81 +5,97 @@
 #include "storage/IChartSeries.h"
 #include "storage/LSResult.h"
 #include "storage/ResultListModel.h"
-#include "view/ChartDrawing.h"
+#include "view/ChartReadout.h"
 #include "view/ChartView.h"
 #include "view/ChartZoom.h"
 
-TChartPresenter::TChartPresenter(TResultListModel &AModel, TChartView &AChart, TErrorDisplay &AErrors, QObject *AParent)
-    : QObject(AParent), FModel(AModel), FChart(AChart), FErrors(AErrors), FDrawing(std::make_unique<TChartDrawing>())
+#include <QCoreApplication>
+
+namespace {
+
+QString Tr(const char *AText)
 {
-    FChart.SetAxes(FDrawing->Axes());
+    return QCoreApplication::translate("TChartPresenter", AText);
+}
+
+} // namespace
+
+TChartPresenter::TChartPresenter(TResultListModel &AModel, TChartView &AChart, TErrorDisplay &AErrors, QObject *AParent)
+    : QObject(AParent), FModel(AModel), FChart(AChart), FErrors(AErrors)
+{
     const auto redraw = [this] { FErrors.Guard([this] { RedrawResults(); }); };
     connect(&FModel, &QAbstractItemModel::modelReset, this, redraw);
     connect(&FModel, &QAbstractItemModel::rowsInserted, this, redraw);
     connect(&FModel, &QAbstractItemModel::rowsRemoved, this, redraw);
     connect(&FModel, &QAbstractItemModel::dataChanged, this,
-            [this, redraw](const QModelIndex &ATopLeft, const QModelIndex &ABottomRight, const QList<int> &ARoles) {
-                // Marks change nothing on the chart; a shown state only the
-                // line's visibility; anything else (a replaced record) the
-                // whole drawing.
+            [this, redraw](const QModelIndex &, const QModelIndex &, const QList<int> &ARoles) {
+                // Marks change nothing on the chart. A shown state changes
+                // the bests, the axes and the reflector lines, not the zoom;
+                // anything else (a replaced record) the whole drawing.
                 if (!ARoles.isEmpty()
                     && std::all_of(ARoles.begin(), ARoles.end(), [](int ARole) {
                            return ARole == TResultListModel::rlMarked || ARole == TResultListModel::rlMultiSelect
                                   || ARole == TResultListModel::rlShown;
                        })) {
                     if (ARoles.contains(TResultListModel::rlShown))
-                        ShownChanged(ATopLeft.row(), ABottomRight.row());
+                        FErrors.Guard([this] { Redraw(); });
                     return;
                 }
                 redraw();
             });
     connect(&FChart, &TChartView::Gesture, this, &TChartPresenter::Chart1Gesture);
+    connect(&FChart, &TChartView::ReadoutWanted, this, &TChartPresenter::ShowReadout);
+    connect(&FChart, &TChartView::Tapped, this, &TChartPresenter::ChartTapped);
+    Redraw();
 }
 
 TChartPresenter::~TChartPresenter() = default;
 
-void TChartPresenter::ShownChanged(int AFirst, int ALast)
+void TChartPresenter::Redraw()
 {
-    for (int row = AFirst; row <= ALast; ++row)
-        if (TLSResult *r = FModel.Result(row); r && r->ChartSer)
-            r->ChartSer->SetVisible(r->Active);
-}
-
-void TChartPresenter::DrawResult(TLSResult &AResult, bool ASpline)
-{
-    DrawResultLine(AResult, ASpline);
-    ShowChartDrawing();
-}
-
-void TChartPresenter::DrawResultLine(TLSResult &AResult, bool ASpline)
-{
-    if (!AResult.ChartSer)
-        AResult.ChartSer = FChart.AddMeasurementSeries(AResult.Color);
-    AResult.ChartSer->SetVisible(AResult.Active);
-    // A measurement that cannot be drawn in this view is left with an
-    // empty line; the others are drawn as usual and nothing is reported.
-    FDrawing->DrawResult(AResult, ASpline, FChartModes, FReflectorStat, FChart.MeasurementSeriesCount());
-    const TChartLine &line = FDrawing->Line();
-    AResult.ChartSer->SetTitle(line.Title);
-    AResult.ChartSer->SetPoints(line.Points);
-}
-
-void TChartPresenter::ShowChartDrawing()
-{
-    FChart.SetAxes(FDrawing->Axes());
-    FChart.SetReflectorLines(FDrawing->ReflectorLines());
+    FResults.clear();
+    for (const std::unique_ptr<TLSResult> &r : FModel.Results())
+        FResults.push_back(r.get());
+    // Every change of the list ends here (a finished run, an average, an
+    // edit, a deletion, a loaded session, a run shown or hidden), so the
+    // bests the relative views subtract always describe what is drawn.
+    CalcReflectorStat();
+    FScene.Draw(FResults, FChartModes, FReflectorStat, FColorByGroup);
+    const std::vector<TChartSceneLine> &lines = FScene.Lines();
+    for (std::size_t i = 0; i < FResults.size(); ++i) {
+        TLSResult &r = *FResults[i];
+        const TChartSceneLine &line = lines[i];
+        if (!r.ChartSer)
+            r.ChartSer = FChart.AddMeasurementSeries(line.Color);
+        else
+            FChart.SetSeriesColor(*r.ChartSer, line.Color);
+        r.ChartSer->SetVisible(line.Shown);
+        r.ChartSer->SetTitle(line.Line.Title);
+        r.ChartSer->SetPoints(line.Line.Points);
+    }
+    std::vector<TChartView::TLegendEntry> legend;
+    for (const TChartSceneLine &line : lines)
+        if (line.Shown && line.Drawn && line.Result) {
+            const QString group = line.Result->SkiGroup();
+            legend.push_back({group.isEmpty() || group == line.Line.Title
+                                  ? line.Line.Title
+                                  : Tr("%1 (%2)").arg(line.Line.Title, group),
+                              line.Color});
+        }
+    FChart.SetLegend(legend);
+    // Set after every line is drawn, from the lines drawn and shown.
+    FChart.SetAxes(FScene.Axes());
+    FChart.SetReflectorLines(FScene.ReflectorLines());
+    FChart.SetTitle(FScene.ViewTitle());
+    FChart.SetAllowPanning(FChart.HasMeasurements());
+    FChart.HideReadout();
+    ApplySelection();
+    UpdateCurveProblems();
 }
 
 void TChartPresenter::RedrawResults()
 {
-    // Every change of the list ends here (a finished run, an average, an
-    // edit, a deletion, a loaded session), so the bests the relative views
-    // subtract always describe the list as it is drawn.
-    CalcReflectorStat();
-    for (const std::unique_ptr<TLSResult> &r : FModel.Results())
-        DrawResultLine(*r, FChartModes.FSplineMode);
-    // The axes and reflector lines are those the last measurement left.
-    ShowChartDrawing();
+    Redraw();
     ResetChartZoom();
 }
 
@@ -87,20 +103,113 @@ void TChartPresenter::ResetChartZoom()
 {
     FChart.UndoZoom();
     FChart.SetAllowPanning(FChart.HasMeasurements());
-    // The reflector lines belong to a measurement: none is left to show them.
-    if (!FChart.HasMeasurements())
-        FChart.SetReflectorLines({});
 }
 
 void TChartPresenter::CalcReflectorStat()
 {
     ClearReflectorStat();
-    FReflectorStat = ::CalcReflectorStat(FModel.Results());
+    FReflectorStat = ::CalcReflectorStat(FResults, TStatRuns::srShown);
 }
 
 void TChartPresenter::ClearReflectorStat()
 {
     FReflectorStat.clear();
+}
+
+bool TChartPresenter::SmoothingShown() const
+{
+    return FChartModes.FSplineMode && TChartScene::SmoothingAvailable(FChartModes);
+}
+
+QString TChartPresenter::SmoothingHint() const
+{
+    return TChartScene::SmoothingAvailable(FChartModes) ? QString() : TChartScene::SmoothingUnavailableHint();
+}
+
+void TChartPresenter::SetSelected(const TLSResult *ARun)
+{
+    FSelected = ARun;
+    ApplySelection();
+}
+
+void TChartPresenter::ApplySelection()
+{
+    // The pointer is only compared with the list's runs: a deleted run is
+    // simply not found.
+    const IChartSeries *series = nullptr;
+    for (const TLSResult *r : FResults)
+        if (r == FSelected && r->ChartSer)
+            series = r->ChartSer.get();
+    FChart.SetHighlight(series);
+}
+
+void TChartPresenter::ShowReadout(double AX)
+{
+    const TLSResult *only = nullptr;
+    for (const TChartSceneLine &line : FScene.Lines())
+        if (line.Result && line.Result == FSelected && line.Shown && line.Drawn)
+            only = FSelected;
+    const std::vector<TChartReadoutRow> rows = TChartReadout::Rows(FScene.Lines(), AX, only);
+    std::vector<TChartView::TReadoutRow> texts;
+    texts.reserve(rows.size());
+    for (const TChartReadoutRow &r : rows)
+        texts.push_back({TChartReadout::RowText(FChartModes, r), r.Color});
+    FChart.ShowReadout(AX, TChartReadout::Heading(FChartModes, AX), texts);
+}
+
+void TChartPresenter::SetColorByGroup(bool AOn)
+{
+    if (FColorByGroup == AOn)
+        return;
+    FColorByGroup = AOn;
+    FErrors.Guard([this] { Redraw(); });
+}
+
+void TChartPresenter::ChartTapped(const QPointF &APixels)
+{
+    const QCPCurve *near = FChart.CurveNear(APixels, TChartView::PickTolerance);
+    if (!near)
+        return;
+    for (const TLSResult *r : FResults)
+        if (r->ChartSer && FChart.CurveOf(*r->ChartSer) == near) {
+            emit RunClicked(r);
+            return;
+        }
+}
+
+QString TChartPresenter::CurveProblem(const TLSResult *ARun) const
+{
+    const auto it = FCurveProblems.find(ARun);
+    return it == FCurveProblems.end() ? QString() : it->second;
+}
+
+void TChartPresenter::UpdateCurveProblems()
+{
+    std::map<const TLSResult *, QString> problems;
+    for (const TChartSceneLine &line : FScene.Lines()) {
+        const TLSResult *r = line.Result;
+        if (!r)
+            continue;
+        QString why;
+        if (r->Damaged)
+            why = Tr("Измерение повреждено, линия не строится: %1").arg(r->DamageReason);
+        else if (!line.Drawn && FScene.Smoothed() && FChartModes.FGraphMode == TLSGraphMode::gmAcceleration
+                 && FChartModes.FAccMode == 2)
+            why = Tr("Разность разгона и торможения не строится: скорости при разгоне или торможении не различаются");
+        else if (line.Drawn && line.Line.Points.empty() && FScene.Smoothed()
+                 && FChartModes.FGraphMode == TLSGraphMode::gmAcceleration && FChartModes.FAccMode == 2)
+            why = Tr("Разность разгона и торможения не строится: в заезде мало участков разгона или торможения");
+        else if (!line.Drawn && FScene.Smoothed())
+            why = Tr("Сглаженная линия не строится по временам этого заезда (сбой отметки?); без сглаживания она видна");
+        else if (!line.Drawn)
+            why = Tr("Линия не строится по временам этого заезда: время участка равно нулю или неверно");
+        if (!why.isEmpty())
+            problems[r] = why;
+    }
+    if (problems == FCurveProblems)
+        return;
+    FCurveProblems = std::move(problems);
+    emit CurveProblemsChanged();
 }
 
 void TChartPresenter::btTimeClick(TLSGraphMode AMode)

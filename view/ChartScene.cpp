@@ -98,9 +98,16 @@ QString TChartScene::TitleOf(const TChartModes &AModes)
     return title;
 }
 
-void TChartScene::Draw(const std::vector<TLSResult *> &AResults, const TChartModes &AModes,
-                       const TLSSessionReflectorStats &AStats)
+TAlphaColor TChartScene::GroupColor(int AIndex)
 {
+    const std::vector<TAlphaColor> &palette = TRunPalette::Colors();
+    return palette[std::size_t(AIndex) % palette.size()];
+}
+
+void TChartScene::Draw(const std::vector<TLSResult *> &AResults, const TChartModes &AModes,
+                       const TLSSessionReflectorStats &AStats, bool AColorByGroup)
+{
+    std::vector<QString> groups;
     FSmoothed = AModes.FSplineMode && SmoothingAvailable(AModes);
     FViewTitle = TitleOf(AModes);
     FLines.resize(AResults.size());
@@ -122,6 +129,15 @@ void TChartScene::Draw(const std::vector<TLSResult *> &AResults, const TChartMod
             continue;
         }
         entry.Color = TRunPalette::DrawnColor(r->Color);
+        if (AColorByGroup) {
+            const QString group = r->SkiGroup();
+            if (!group.isEmpty()) {
+                auto at = std::find(groups.begin(), groups.end(), group);
+                if (at == groups.end())
+                    at = groups.insert(groups.end(), group);
+                entry.Color = TRunPalette::DrawnColor(GroupColor(int(at - groups.begin())));
+            }
+        }
         entry.Line.Title = r->Descr.isEmpty() ? Tr("Измер. №") + QString::number(i + 1) : r->Descr;
         entry.Drawn = FDrawing.DrawResult(*r, FSmoothed, AModes, AStats, int(i) + 1);
         if (!entry.Drawn)

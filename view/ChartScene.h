@@ -57,8 +57,14 @@ public:
     // subtract (CalcReflectorStat over the shown runs). An unnamed
     // measurement's line is titled "Измер. №" and its place in the list
     // counted from 1.
+    // With AColorByGroup every run of a ski group is drawn in its group's
+    // colour (GroupColor); runs without a group keep their own.
     void Draw(const std::vector<TLSResult *> &AResults, const TChartModes &AModes,
-              const TLSSessionReflectorStats &AStats);
+              const TLSSessionReflectorStats &AStats, bool AColorByGroup = false);
+
+    // The colour of the AIndex-th ski group (counted from 0 in the order
+    // the list first names them): the palette's colours in turn.
+    static TAlphaColor GroupColor(int AIndex);
 
     // One entry per measurement given to Draw, in its order.
     const std::vector<TChartSceneLine> &Lines() const { return FLines; }

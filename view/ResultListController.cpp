@@ -8,6 +8,7 @@
 #include "base/IInputDialogs.h"
 #include "storage/LSResult.h"
 #include "storage/ResultListModel.h"
+#include "storage/RunPalette.h"
 #include "storage/SessionController.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
@@ -206,6 +207,7 @@ void TResultListController::AverageSelected(const QString &ANewName, bool ADelet
     // check, the name, and the new file, so a failure loses nothing.
     std::unique_ptr<TLSResult> avg = TResultAverage::Average(sources);
     avg->Descr = ANewName;
+    avg->Color = TRunPalette::NewRunColor(FModel.Results());
     if (ANewName.isEmpty() && FreeAverageName(sources.front()->Descr, avg->Descr) != TNameCheck::ncFree)
         throw EAppError(SessionTexts::InvalidName);
     const int p = FModel.IndexOf(sources.front());

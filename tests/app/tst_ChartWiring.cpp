@@ -7,8 +7,12 @@
 #include "WindowFixture.h"
 
 #include "storage/IChartSeries.h"
+#include "storage/LSResult.h"
+#include "storage/ResultListModel.h"
 #include "view/ChartView.h"
 #include "view/ResultListDelegate.h"
+
+#include <QListView>
 
 namespace {
 
@@ -65,6 +69,7 @@ private Q_SLOTS:
     void listHidesLine();
     void doubleClickResetsZoom();
     void overlaysOnTop();
+    void selectionHighlightsAndTapSelects();
 };
 
 void TestChartWiring::buttonsShowModes_data()
@@ -77,10 +82,12 @@ void TestChartWiring::buttonsShowModes_data()
     // Start-up: "Время" pressed, smoothing on, distance along X.
     QTest::newRow("start") << QStringList() << "time,spline" << true << "Расстояние, м";
     QTest::newRow("time behind best") << time.mid(0, 1) << "time" << false << "Время от мин., с";
-    QTest::newRow("smoothing on again") << time.mid(0, 2) << "time,spline" << false << "Время от мин., с";
+    // The relative views are drawn from the reflectors: the smoothing switch
+    // shows as off there.
+    QTest::newRow("smoothing on again") << time.mid(0, 2) << "time" << false << "Время от мин., с";
     QTest::newRow("behind best segment") << time.mid(0, 3) << "time" << false << "Время от мин. на уч., c";
     QTest::newRow("time again") << time << "time" << false << "Время, с";
-    QTest::newRow("acceleration") << time + QStringList{"btAcc"} << "acc" << false << "";
+    QTest::newRow("acceleration") << time + QStringList{"btAcc"} << "acc" << false << "Ускорение, м/с²";
     QTest::newRow("over speed") << time + QStringList{"btAcc", "btAcc"} << "acc" << true << "Скорость, м/с";
     QTest::newRow("velocity") << time + QStringList{"btAcc", "btAcc", "btAcc", "btVelo"} << "velo" << true << "Расстояние, м";
     // Time along X switches smoothing off; smoothing on again switches it off.
@@ -171,6 +178,35 @@ void TestChartWiring::overlaysOnTop()
     QVERIFY(top == Form(w)->pnlResultIndicator || Form(w)->pnlResultIndicator->isAncestorOf(top));
     QTest::mousePress(Form(w)->lResultIndicator, Qt::LeftButton);
     QVERIFY(!Form(w)->pnlResultIndicator->isVisible());
+}
+
+// The list's selected run is highlighted on the chart; a click near another
+// run's line selects that run in the list.
+void TestChartWiring::selectionHighlightsAndTapSelects()
+{
+    TChartWindow f;
+    f.WriteRun(QStringLiteral("a"), 0.26);
+    f.WriteRun(QStringLiteral("b"), 0.40);
+    f.Open();
+    QListView &list = *Form(*f.window)->tw1;
+    QVERIFY(!f.Chart().Highlighted());
+    list.setCurrentIndex(list.model()->index(0, 0));
+    QVERIFY(f.Chart().Highlighted());
+    auto *model = qobject_cast<TResultListModel *>(list.model());
+    QVERIFY(model);
+    const QString other = model->Result(1)->Descr;
+    QCPCurve *line = nullptr;
+    for (int i = 0; i < f.Chart().MeasurementSeriesCount(); ++i)
+        if (f.Chart().Series(i)->name() == other)
+            line = f.Chart().Series(i);
+    QVERIFY(line);
+    f.Chart().replot();
+    const auto d = line->data()->at(100);
+    const QPoint at(int(std::lround(f.Chart().xAxis->coordToPixel(d->key))),
+                    int(std::lround(f.Chart().yAxis->coordToPixel(d->value))));
+    QTest::mouseClick(&f.Chart(), Qt::LeftButton, {}, at);
+    QCOMPARE(list.currentIndex().row(), 1);
+    QCOMPARE(f.Chart().HighlightColor(), line->pen().color().rgba());
 }
 
 QTEST_MAIN(TestChartWiring)

@@ -142,7 +142,7 @@ void TestSummary::menuEntries()
         if (!a->isSeparator())
             list << a->text();
     QCOMPARE(list, QStringList({"Изменить", "Удалить", "Усреднить", "Сводка", "Экспорт в CSV", "Сохранить график",
-                                "Отчёт PDF"}));
+                                "Отчёт PDF", "Цвет линий по группам лыж"}));
     QStringList sess;
     for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppSessMenu"))->actions())
         if (!a->isSeparator())

@@ -7,8 +7,12 @@
 #include "SampleRuns.h"
 
 #include "storage/IChartSeries.h"
+#include "storage/RunPalette.h"
+#include "view/ChartScene.h"
 
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -25,6 +29,60 @@ struct TChartFixture : TChartPresenterFixture
     {
         QVERIFY(QDir().mkpath(SessionFolder(kSession)));
         SaveRunInto(SessionFolder(kSession), *MakeRun25(AName, AFriction, AActive));
+    }
+
+    // A run of the given segment lengths (m) and times (ms).
+    void WriteRunOf(const QString &AName, const QList<double> &ADistances, const QList<double> &ATimesMs,
+                    bool AActive = true, TAlphaColor AColor = 0xFF204080u, const QString &AGroup = {})
+    {
+        TLSResult r;
+        r.Descr = AName;
+        r.ReflectorCount = int(ADistances.size()) + 1;
+        for (int j = 0; j < ADistances.size(); ++j) {
+            r.ReflectorDistances[std::size_t(j)] = ADistances[j];
+            r.ReflectorTimesMs[std::size_t(j)] = ATimesMs[j];
+        }
+        r.RecalcFinalTimeMs();
+        r.Active = AActive;
+        r.Color = AColor;
+        r.Group = AGroup;
+        QVERIFY(QDir().mkpath(SessionFolder(kSession)));
+        SaveRunInto(SessionFolder(kSession), r);
+    }
+
+    // 35 m in seven segments of 5 m; 20 m in four.
+    void WriteRun35(const QString &AName, double AScale, bool AActive = true)
+    {
+        QList<double> t;
+        for (double ms : {1000, 900, 850, 820, 800, 790, 780})
+            t << ms * AScale;
+        WriteRunOf(AName, QList<double>(7, 5.0), t, AActive);
+    }
+    void WriteRun20(const QString &AName, bool AActive = true)
+    {
+        WriteRunOf(AName, QList<double>(4, 5.0), {1000, 900, 850, 820}, AActive);
+    }
+
+    TLSResult *RunOf(const QString &AName) const
+    {
+        for (const auto &r : model.Results())
+            if (r->Descr == AName)
+                return r.get();
+        return nullptr;
+    }
+
+    // The widget point of a line's AIndex-th point, after a replot.
+    QPointF PixelOf(const QString &AName, int AIndex) const
+    {
+        Chart().replot();
+        const auto d = LineOf(AName)->data()->at(AIndex);
+        return {Chart().xAxis->coordToPixel(d->key), Chart().yAxis->coordToPixel(d->value)};
+    }
+
+    void SetShown(const QString &AName, bool AShown)
+    {
+        QVERIFY(model.setData(model.index(model.IndexOf(RunOf(AName))), AShown, TResultListModel::rlShown));
+        Settle();
     }
 
     // Writes nothing more, shows the chart and loads the session.
@@ -166,6 +224,22 @@ private Q_SLOTS:
     void resetZoom();
     void pinch();
     void nothingWithoutMeasurements();
+    void hiddenShortLastRunCutsNothing();
+    void relativeViewsDrawWhatTheySay();
+    void failedLastCurveLeavesAxesWhole();
+    void bestsFromShownRuns();
+    void paleColourDrawnVisibly();
+    void newRunTakesFreePaletteColour();
+    void colourByGroup();
+    void highlightSelected();
+    void tapSelectsRun();
+    void readout();
+    void keysAndWheel();
+    void touchPansZoomedChart();
+    void labelsReadableAndClearOfSwitches();
+    void curveProblems();
+    void exportLegend();
+    void touchPinch();
 };
 
 // Start-up: time, smoothing on, distance along X.
@@ -199,7 +273,7 @@ void TestChartPresenter::seriesAfterLoad()
     QCOMPARE(f.CheckSeries(), QString());
     QCOMPARE(f.SeriesNames().mid(0, 3), QStringList({"a", "b", "c"}));
     QVERIFY(!f.LineOf(QStringLiteral("a"))->visible());
-    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), f.model.Results()[1]->Color);
+    QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().color().rgba(), TRunPalette::DrawnColor(f.model.Results()[1]->Color));
     QCOMPARE(f.LineOf(QStringLiteral("b"))->pen().widthF(), 2.0);
     // Sorting reorders the list, not the chart.
     f.list->Button2MouseDown();
@@ -431,7 +505,8 @@ void TestChartPresenter::modes()
         QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
     p.Button1Click();
     QCOMPARE(left(), QStringLiteral("Время от мин., с"));
-    QCOMPARE(f.PointsOf(QStringLiteral("a")), 126); // absolute smoothed time
+    // Still the times behind the best the title names, not absolute times.
+    QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
     p.btTimeClick(TLSGraphMode::gmTime);
     QCOMPARE(left(), QStringLiteral("Время от мин. на уч., c"));
     QVERIFY(!m.FSplineMode);
@@ -441,7 +516,7 @@ void TestChartPresenter::modes()
 
     p.btTimeClick(TLSGraphMode::gmAcceleration);
     QCOMPARE(m.FGraphMode, TLSGraphMode::gmAcceleration);
-    QVERIFY(left().isEmpty());
+    QCOMPARE(left(), QStringLiteral("Ускорение, м/с²"));
     QCOMPARE(bottom(), QStringLiteral("Расстояние, м"));
     QVERIFY(!f.Chart().ReflectorLines().empty());
     p.btTimeClick(TLSGraphMode::gmAcceleration);
@@ -462,7 +537,7 @@ void TestChartPresenter::modes()
 }
 
 // With time along X the reflector lines go and the bottom axis ends at the
-// total time of the last run drawn.
+// total time of the slowest shown run.
 void TestChartPresenter::timeAxis()
 {
     TChartFixture f;
@@ -641,6 +716,377 @@ void TestChartPresenter::nothingWithoutMeasurements()
     f.presenter.Chart1Gesture(g);
     QCOMPARE(f.presenter.GmLastDistance(), 0);
     QVERIFY(!f.Chart().Zoomed());
+}
+
+// A hidden short run last in the list cuts no shown line off: the bottom
+// axis and the reflector lines come from the longest shown layout.
+void TestChartPresenter::hiddenShortLastRunCutsNothing()
+{
+    TChartFixture f;
+    f.WriteRun35(QStringLiteral("a"), 1.0);
+    f.WriteRun35(QStringLiteral("b"), 1.1);
+    f.WriteRun20(QStringLiteral("z"), false);
+    f.Open();
+    QCOMPARE(f.model.Results().back()->Descr, QStringLiteral("z"));
+    QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 35}));
+    QCOMPARE(f.Chart().ReflectorLines(), std::vector<double>({0, 5, 10, 15, 20, 25, 30, 35}));
+    QVERIFY(Near(f.LineOf(QStringLiteral("a"))->data()->at(f.PointsOf(QStringLiteral("a")) - 1)->key, 35.0));
+    // Shown, the short run still cuts nothing; on the time axis the slowest
+    // shown run sets the end.
+    f.SetShown(QStringLiteral("z"), true);
+    QCOMPARE(f.Chart().BottomRange(), TChartRange({0, 35}));
+    f.SetShown(QStringLiteral("z"), false);
+    f.presenter.Button7Click();
+    QVERIFY(Near(f.Chart().BottomRange().Upper, f.RunOf(QStringLiteral("b"))->FinalTimeMs / 1000.0));
+}
+
+// Smoothing switched on in a relative-time view draws the relative values
+// the title names, not absolute times; the switch shows as off, with why.
+void TestChartPresenter::relativeViewsDrawWhatTheySay()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.34);
+    f.Open();
+    TChartPresenter &p = f.presenter;
+    QVERIFY(p.SmoothingShown());
+    QVERIFY(p.SmoothingHint().isEmpty());
+    for (int sub : {1, 2}) {
+        p.btTimeClick(TLSGraphMode::gmTime);
+        QCOMPARE(p.ChartModes().FTimeGraphMode, sub);
+        p.Button1Click();
+        QVERIFY(p.ChartModes().FSplineMode);
+        QVERIFY(!p.SmoothingShown());
+        QCOMPARE(p.SmoothingHint(), TChartScene::SmoothingUnavailableHint());
+        QCOMPARE(f.Chart().yAxis->label(), sub == 1 ? QStringLiteral("Время от мин., с") : QStringLiteral("Время от мин. на уч., c"));
+        QCOMPARE(f.Chart().Title(), TChartScene::TitleOf(p.ChartModes()));
+        // The faster run is the best everywhere: its line lies on 0.
+        QCOMPARE(f.PointsOf(QStringLiteral("a")), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(f.LineOf(QStringLiteral("a"))->data()->at(i)->value, 0.0);
+        QVERIFY(f.LineOf(QStringLiteral("b"))->data()->at(5)->value > 0.0);
+    }
+}
+
+// A run last in the list whose curve fails (a constant speed has no
+// difference curve) leaves the speed axis following the lines drawn.
+void TestChartPresenter::failedLastCurveLeavesAxesWhole()
+{
+    TChartFixture f;
+    f.WriteRunOf(QStringLiteral("a"), {5, 5, 5, 5, 5}, {1000, 800, 700, 800, 1000});
+    f.WriteRunOf(QStringLiteral("z"), {5, 5, 5, 5, 5}, {1000, 1000, 1000, 1000, 1000});
+    f.Open();
+    QCOMPARE(f.model.Results().back()->Descr, QStringLiteral("z"));
+    for (int i = 0; i < 3; ++i)
+        f.presenter.btTimeClick(TLSGraphMode::gmAcceleration);
+    QCOMPARE(f.presenter.ChartModes().FAccMode, 2);
+    QVERIFY(f.presenter.ChartModes().FSplineMode);
+    QVERIFY(f.PointsOf(QStringLiteral("a")) > 0);
+    QCOMPARE(f.PointsOf(QStringLiteral("z")), 0);
+    bool found = false;
+    const QCPRange keys = f.LineOf(QStringLiteral("a"))->getKeyRange(found);
+    QVERIFY(found);
+    // Automatic around the one line drawn: its speeds, with a margin.
+    const TChartRange x = f.Chart().BottomRange();
+    QVERIFY2(x.Lower > 4.0 && x.Lower <= keys.lower && x.Upper >= keys.upper && x.Upper < 8.0, qPrintable(Text(x)));
+}
+
+// The bests behind the relative views come from the shown runs only, and
+// follow every show and hide.
+void TestChartPresenter::bestsFromShownRuns()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.26, false);
+    f.WriteRun(QStringLiteral("b"), 0.30);
+    f.WriteRun(QStringLiteral("c"), 0.34);
+    f.Open();
+    f.presenter.btTimeClick(TLSGraphMode::gmTime);
+    QCOMPARE(f.presenter.ChartModes().FTimeGraphMode, 1);
+    const auto onZero = [&](const QString &AName) {
+        const QCPCurve *c = f.LineOf(AName);
+        for (int i = 0; i < c->data()->size(); ++i)
+            if (std::fabs(c->data()->at(i)->value) > 1e-9)
+                return false;
+        return true;
+    };
+    QVERIFY(onZero(QStringLiteral("b")));
+    f.SetShown(QStringLiteral("a"), true);
+    QVERIFY(onZero(QStringLiteral("a")));
+    QVERIFY(!onZero(QStringLiteral("b")));
+    f.SetShown(QStringLiteral("a"), false);
+    QVERIFY(onZero(QStringLiteral("b")));
+}
+
+// A stored colour too pale for the white chart is drawn darkened.
+void TestChartPresenter::paleColourDrawnVisibly()
+{
+    TChartFixture f;
+    const TAlphaColor paleYellow = 0xFFFFFF99u;
+    QVERIFY(TRunPalette::ContrastOnWhite(paleYellow) < 1.5);
+    f.WriteRunOf(QStringLiteral("pale"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 800}, true, paleYellow);
+    f.Open();
+    const QColor drawn = f.LineOf(QStringLiteral("pale"))->pen().color();
+    QVERIFY2(TRunPalette::ContrastOnWhite(drawn.rgba()) >= TRunPalette::MinContrast, qPrintable(drawn.name()));
+    // The record keeps its colour.
+    QCOMPARE(f.RunOf(QStringLiteral("pale"))->Color, paleYellow);
+}
+
+// A finished run takes the first palette colour the session does not use.
+void TestChartPresenter::newRunTakesFreePaletteColour()
+{
+    TChartFixture f;
+    const std::vector<TAlphaColor> &palette = TRunPalette::Colors();
+    f.WriteRunOf(QStringLiteral("a"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 800}, true, palette[0]);
+    f.WriteRunOf(QStringLiteral("b"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 810}, true, palette[1]);
+    f.Open();
+    f.Run({1000, 2500, 3800, 5000, 6100, 7000});
+    QCOMPARE(f.model.Results().size(), std::size_t(3));
+    QCOMPARE(f.model.Results().back()->Color, palette[2]);
+    QCOMPARE(f.LineOf(f.model.Results().back()->Descr)->pen().color().rgba(), palette[2]);
+}
+
+// One colour per ski group, on request; runs without a group keep theirs.
+void TestChartPresenter::colourByGroup()
+{
+    TChartFixture f;
+    f.WriteRunOf(QStringLiteral("a1"), {5, 5}, {1000, 900}, true, 0xFF800000u, QStringLiteral("A"));
+    f.WriteRunOf(QStringLiteral("b1"), {5, 5}, {1000, 910}, true, 0xFF008000u, QStringLiteral("B"));
+    f.WriteRunOf(QStringLiteral("a2"), {5, 5}, {1000, 920}, true, 0xFF000080u, QStringLiteral("A"));
+    f.Open();
+    const auto color = [&](const QString &AName) { return f.LineOf(AName)->pen().color().rgba(); };
+    QCOMPARE(color(QStringLiteral("a2")), QRgb(0xFF000080u));
+    QVERIFY(!f.presenter.ColorByGroup());
+    f.presenter.SetColorByGroup(true);
+    // The groups in the order the list first names them.
+    const QString first = f.model.Results().front()->SkiGroup();
+    const TAlphaColor firstColor = TRunPalette::DrawnColor(TChartScene::GroupColor(0));
+    const TAlphaColor secondColor = TRunPalette::DrawnColor(TChartScene::GroupColor(1));
+    QCOMPARE(color(QStringLiteral("a1")), first == QStringLiteral("A") ? firstColor : secondColor);
+    QCOMPARE(color(QStringLiteral("a2")), color(QStringLiteral("a1")));
+    QCOMPARE(color(QStringLiteral("b1")), first == QStringLiteral("A") ? secondColor : firstColor);
+    f.presenter.SetColorByGroup(false);
+    QCOMPARE(color(QStringLiteral("a2")), QRgb(0xFF000080u));
+}
+
+// The selected run is drawn again, wider, on its own layer; the other
+// lines are dimmed, not redrawn. A hidden or deselected run is not.
+void TestChartPresenter::highlightSelected()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.34);
+    f.Open();
+    QVERIFY(!f.Chart().Highlighted());
+    f.presenter.SetSelected(f.RunOf(QStringLiteral("b")));
+    QVERIFY(f.Chart().Highlighted());
+    QCOMPARE(f.Chart().HighlightColor(), f.LineOf(QStringLiteral("b"))->pen().color().rgba());
+    // Still there after the view changes.
+    f.presenter.btTimeClick(TLSGraphMode::gmVelocity);
+    QVERIFY(f.Chart().Highlighted());
+    f.SetShown(QStringLiteral("b"), false);
+    QVERIFY(!f.Chart().Highlighted());
+    f.SetShown(QStringLiteral("b"), true);
+    QVERIFY(f.Chart().Highlighted());
+    f.presenter.SetSelected(nullptr);
+    QVERIFY(!f.Chart().Highlighted());
+}
+
+// A click or a tap near a line names its run; elsewhere nothing.
+void TestChartPresenter::tapSelectsRun()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.26);
+    f.WriteRun(QStringLiteral("b"), 0.40);
+    f.Open();
+    QList<const TLSResult *> clicked;
+    QObject::connect(&f.presenter, &TChartPresenter::RunClicked, [&](const TLSResult *R) { clicked << R; });
+    const QPoint onB = (f.PixelOf(QStringLiteral("b"), 100) + QPointF(0, 3)).toPoint();
+    QTest::mouseClick(&f.Chart(), Qt::LeftButton, {}, onB);
+    QCOMPARE(clicked, QList<const TLSResult *>({f.RunOf(QStringLiteral("b"))}));
+    // Far from every line (the top left corner of the plot).
+    QTest::mouseClick(&f.Chart(), Qt::LeftButton, {}, f.Plot().topLeft() + QPoint(5, 5));
+    QCOMPARE(clicked.size(), 1);
+    // By touch: a tap is a touch that does not move.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint onA = f.PixelOf(QStringLiteral("a"), 100).toPoint();
+    QTest::touchEvent(&f.Chart(), touch).press(0, onA);
+    QTest::touchEvent(&f.Chart(), touch).release(0, onA);
+    f.Settle();
+    QCOMPARE(clicked.size(), 2);
+    QCOMPARE(clicked.back(), f.RunOf(QStringLiteral("a")));
+}
+
+// The pointer over the plot shows every shown run's value at its X; with a
+// run selected, that run's only.
+void TestChartPresenter::readout()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.WriteRun(QStringLiteral("b"), 0.34);
+    f.WriteRun(QStringLiteral("h"), 0.38, false);
+    f.Open();
+    f.Chart().replot();
+    QVERIFY(!f.Chart().ReadoutShown());
+    const int px = int(std::lround(f.Chart().xAxis->coordToPixel(10.0)));
+    const double x = f.Chart().xAxis->pixelToCoord(px);
+    f.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(px, f.Plot().center().y()));
+    QVERIFY(f.Chart().ReadoutShown());
+    QCOMPARE(f.Chart().ReadoutX(), x);
+    const QStringList texts = f.Chart().ReadoutTexts();
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts[0], QStringLiteral("%1 м").arg(x, 0, 'f', 1));
+    // Near 10 m the smoothed time passes the second reflector's time.
+    const TLSResult *a = f.RunOf(QStringLiteral("a"));
+    const double at10 = (a->ReflectorTimesMs[0] + a->ReflectorTimesMs[1]) / 1000.0;
+    const double slope = 1.0 / 4.0; // s/m, well above the speed here
+    const QStringList parts = texts[1].split(QStringLiteral(": "));
+    QCOMPARE(parts[0], QStringLiteral("a"));
+    QVERIFY2(std::fabs(parts[1].chopped(2).toDouble() - at10) <= std::fabs(x - 10.0) * slope + 0.0006, qPrintable(texts[1]));
+    QVERIFY(texts[2].startsWith(QStringLiteral("b: ")));
+    f.presenter.SetSelected(f.RunOf(QStringLiteral("b")));
+    f.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(px, f.Plot().center().y()));
+    QCOMPARE(f.Chart().ReadoutTexts().size(), 2);
+    QVERIFY(f.Chart().ReadoutTexts()[1].startsWith(QStringLiteral("b: ")));
+}
+
+// With the chart focused: + and - zoom around the middle, arrows move the
+// view, Home resets; the wheel zooms around the pointer.
+void TestChartPresenter::keysAndWheel()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    f.Chart().replot();
+    const TChartRange home = f.Chart().BottomRange();
+    QTest::keyClick(&f.Chart(), Qt::Key_Plus);
+    QVERIFY(f.Chart().Zoomed());
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size() * 0.8));
+    const TChartRange zoomed = f.Chart().BottomRange();
+    QTest::keyClick(&f.Chart(), Qt::Key_Right);
+    QVERIFY(f.Chart().BottomRange().Lower > zoomed.Lower);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), zoomed.Size()));
+    QTest::keyClick(&f.Chart(), Qt::Key_Left);
+    QVERIFY(Near(f.Chart().BottomRange().Lower, zoomed.Lower));
+    QTest::keyClick(&f.Chart(), Qt::Key_Home);
+    QVERIFY(!f.Chart().Zoomed());
+    QCOMPARE(f.Chart().BottomRange(), home);
+
+    f.Chart().replot();
+    const double px = f.Chart().xAxis->coordToPixel(5.0);
+    const QPointF at(px, f.Plot().center().y());
+    QWheelEvent wheel(at, f.Chart().mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&f.Chart(), &wheel);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size() * 0.8));
+    QVERIFY(Near(f.Chart().xAxis->pixelToCoord(px), 5.0));
+    QTest::keyClick(&f.Chart(), Qt::Key_Minus);
+    QVERIFY(Near(f.Chart().BottomRange().Size(), home.Size()));
+}
+
+// One finger dragged over a zoomed chart moves the view with it; over an
+// unzoomed chart there is nowhere to move.
+void TestChartPresenter::touchPansZoomedChart()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint c = f.Plot().center();
+    const auto drag = [&](const QPoint &ATo) {
+        QTest::touchEvent(&f.Chart(), touch).press(0, c);
+        QTest::touchEvent(&f.Chart(), touch).move(0, (c + ATo) / 2);
+        QTest::touchEvent(&f.Chart(), touch).move(0, ATo);
+        QTest::touchEvent(&f.Chart(), touch).release(0, ATo);
+        f.Settle();
+    };
+    QTest::keyClick(&f.Chart(), Qt::Key_Plus);
+    QTest::keyClick(&f.Chart(), Qt::Key_Plus);
+    const TChartRange x = f.Chart().BottomRange();
+    drag(c - QPoint(f.Plot().width() / 10, 0));
+    QVERIFY2(f.Chart().BottomRange().Lower > x.Lower, qPrintable(Text(f.Chart().BottomRange())));
+    QVERIFY(Near(f.Chart().BottomRange().Size(), x.Size()));
+    QVERIFY(f.Chart().ZoomRectangle().isEmpty());
+}
+
+// Tick labels larger than 18 px; the top one clear of the two switches
+// however the ticks fall.
+void TestChartPresenter::labelsReadableAndClearOfSwitches()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    f.Chart().replot();
+    QVERIFY(f.Chart().yAxis->tickLabelFont().pixelSize() >= 24);
+    QVERIFY(f.Chart().xAxis->labelFont().pixelSize() >= 24);
+    const int half = QFontMetrics(f.Chart().yAxis->tickLabelFont()).height() / 2;
+    QVERIFY2(f.Plot().top() - half >= TChartView::SwitchesBottom, qPrintable(QString::number(f.Plot().top())));
+    QVERIFY(!f.Chart().Title().isEmpty());
+}
+
+// A run that cannot be drawn says why; the others say nothing.
+void TestChartPresenter::curveProblems()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    std::unique_ptr<TLSResult> bad = MakeRun25(QStringLiteral("bad"), 0.31);
+    bad->ReflectorTimesMs[2] = 0;
+    SaveRunInto(f.SessionFolder(kSession), *bad);
+    int changes = 0;
+    QObject::connect(&f.presenter, &TChartPresenter::CurveProblemsChanged, [&] { ++changes; });
+    f.Open();
+    QVERIFY(changes > 0);
+    QVERIFY(!f.presenter.CurveProblem(f.RunOf(QStringLiteral("bad"))).isEmpty());
+    QVERIFY(f.presenter.CurveProblem(f.RunOf(QStringLiteral("a"))).isEmpty());
+    QVERIFY(f.presenter.CurveProblem(nullptr).isEmpty());
+}
+
+// While a picture is made the chart carries the legend of the shown runs
+// in their colours right of the plot; afterwards the screen's layout is
+// back.
+void TestChartPresenter::exportLegend()
+{
+    TChartFixture f;
+    f.WriteRunOf(QStringLiteral("a"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 800}, true, 0xFFC00000u);
+    f.WriteRunOf(QStringLiteral("h"), {5, 5, 5, 5, 5}, {1000, 900, 850, 820, 810}, false, 0xFF00A000u);
+    f.Open();
+    QCOMPARE(f.Chart().Legend().size(), std::size_t(1));
+    QCOMPARE(f.Chart().Legend()[0].Text, QStringLiteral("a"));
+    QCOMPARE(f.Chart().Legend()[0].Color, QRgb(0xFFC00000u));
+    f.Chart().replot();
+    const QRect screen = f.Plot();
+    const auto redRightOf = [&](const QImage &AImage, int AX) {
+        int red = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = AX + 1; x < AImage.width(); ++x)
+                if (AImage.pixel(x, y) == 0xFFC00000u)
+                    ++red;
+        return red;
+    };
+    QCOMPARE(redRightOf(f.Chart().toPixmap().toImage(), screen.right() + 2), 0);
+    {
+        const TChartView::TExportScope exporting(f.Chart(), QStringLiteral("S, 16.02.2026"));
+        QVERIFY(f.Plot().right() < screen.right());
+        QVERIFY(redRightOf(f.Chart().toPixmap().toImage(), f.Plot().right() + 2) > 20);
+    }
+    f.Chart().replot();
+    QCOMPARE(f.Plot(), screen);
+}
+
+// Two fingers spreading on the chart zoom it in.
+void TestChartPresenter::touchPinch()
+{
+    TChartFixture f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    f.Open();
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint c = f.Plot().center();
+    const TChartRange home = f.Chart().BottomRange();
+    QTest::touchEvent(&f.Chart(), touch).press(0, c - QPoint(40, 0)).press(1, c + QPoint(40, 0));
+    for (int step = 1; step <= 6; ++step)
+        QTest::touchEvent(&f.Chart(), touch).move(0, c - QPoint(40 + 15 * step, 0)).move(1, c + QPoint(40 + 15 * step, 0));
+    QTest::touchEvent(&f.Chart(), touch).release(0, c - QPoint(130, 0)).release(1, c + QPoint(130, 0));
+    f.Settle();
+    QVERIFY2(f.Chart().BottomRange().Size() < home.Size() * 0.9, qPrintable(Text(f.Chart().BottomRange())));
 }
 
 QTEST_MAIN(TestChartPresenter)
