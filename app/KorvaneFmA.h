@@ -22,6 +22,7 @@ class TResultListModel;
 class TRunController;
 class TSessionController;
 class TSessionReports;
+class TSessionExchange;
 class TSessionStore;
 namespace Ui {
 class TfmKorvane;
@@ -74,6 +75,7 @@ public:
     TChartPresenter &Chart() const { return *FChart; }
     TResultIndicatorOverlay &Overlay() const { return *FOverlay; }
     TSessionReports &Reports() const { return *FReports; }
+    TSessionExchange &Exchange() const { return *FExchange; }
     TLSSettings &Settings() const { return *FSettings; }
     // Presses on "Сессия:" so far; every tenth switches debug mode.
     int DebugTapCounter() const { return FDebugTapCounter; }
@@ -103,6 +105,8 @@ private:
     void InitWorkspace();
     void FormDestroy() noexcept;
     void ToggleDebugMode();
+    // The session menu's export and import of a session as an archive.
+    void AddSessionExchange();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -120,6 +124,7 @@ private:
     TChartPresenter *FChart = nullptr;
     TResultIndicatorOverlay *FOverlay = nullptr;
     TSessionReports *FReports = nullptr;
+    TSessionExchange *FExchange = nullptr;
     // The session menu and the list menu; their items are the form's actions.
     QMenu *ppSessMenu = nullptr;
     QMenu *ppListMenu = nullptr;
