@@ -370,4 +370,7 @@ void TSessionArchive::Import(const TContent &AContent, const QString &ADataPath,
         throw EFileError(message.arg(Shown(target), error == EEXIST ? Tr("сессия с таким именем уже есть")
                                                                      : OsErrorReason(error)));
     }
+    // The temporary folder was private; the session gets the access its
+    // sessions folder has, as one made there by the program.
+    QFile::setPermissions(target, QFileInfo(ADataPath).permissions());
 }

@@ -118,6 +118,7 @@ void TestSessionArchive::roundTripKeepsEveryByte()
     QCOMPARE(ReadAll(copy + QStringLiteral("/B02.STRC")), kRun2);
     QCOMPARE(ReadAll(copy + QStringLiteral("/session.ini")), kIni);
     QCOMPARE(QFileInfo(copy + QStringLiteral("/Вектор01.strc")).lastModified(), old);
+    QCOMPARE(QFileInfo(copy).permissions(), QFileInfo(data2).permissions());
 }
 
 // Any unzip tool lists the files under their Unicode names and finds their
