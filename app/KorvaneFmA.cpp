@@ -5,6 +5,7 @@
 
 #include "app/AppIcons.h"
 #include "app/IDataFolders.h"
+#include "app/SessionExchange.h"
 #include "app/SessionReports.h"
 #include "base/AppError.h"
 #include "base/Named.h"
@@ -147,6 +148,7 @@ void TfmKorvane::FormCreate()
     FReports = new TSessionReports(*FSessions, *FModel, *ui->Chart1, *FEnv.Dialogs, this);
     ConnectControllers();
     BuildTestPlan();
+    AddSessionExchange();
 
     FErrors.Guard([this] {
         // The run bar needs a Bluetooth adapter; without one the window
@@ -159,6 +161,21 @@ void TfmKorvane::FormCreate()
     });
     FRuns->UpdateFormAsync();
     FRuns->Timer1->start();
+}
+
+void TfmKorvane::AddSessionExchange()
+{
+    FExchange = new TSessionExchange(*FSessions, *FEnv.Dialogs, [this](const QString &ASession) {
+        // The new session is listed and opened.
+        FSessions->ListSessions();
+        ui->cbSession->setCurrentIndex(int(FSessions->Sessions().indexOf(ASession)));
+    }, this);
+    auto *exportItem = Named(new QAction(tr("Экспорт сессии…"), this), "mSessExport");
+    auto *importItem = Named(new QAction(tr("Импорт сессии…"), this), "mSessImport");
+    ppSessMenu->addSeparator();
+    ppSessMenu->addActions({exportItem, importItem});
+    connect(exportItem, &QAction::triggered, this, [this] { FErrors.Guard([this] { FExchange->ExportSession(); }); });
+    connect(importItem, &QAction::triggered, this, [this] { FErrors.Guard([this] { FExchange->ImportSession(); }); });
 }
 
 void TfmKorvane::ConnectControllers()

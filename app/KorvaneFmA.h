@@ -26,6 +26,7 @@ class TResultListModel;
 class TRunController;
 class TSessionController;
 class TSessionReports;
+class TSessionExchange;
 class TSessionStore;
 namespace Ui {
 class TfmKorvane;
@@ -79,6 +80,7 @@ public:
     TResultIndicatorOverlay &Overlay() const { return *FOverlay; }
     TSessionReports &Reports() const { return *FReports; }
     TPlanController &TestPlan() const { return *FPlan; }
+    TSessionExchange &Exchange() const { return *FExchange; }
     TLSSettings &Settings() const { return *FSettings; }
     // Presses on "Сессия:" so far; every tenth switches debug mode.
     int DebugTapCounter() const { return FDebugTapCounter; }
@@ -112,6 +114,8 @@ private:
     // field with its skip buttons, and the plan's dialog.
     void BuildTestPlan();
     void ShowTestPlan();
+    // The session menu's export and import of a session as an archive.
+    void AddSessionExchange();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -129,6 +133,7 @@ private:
     TChartPresenter *FChart = nullptr;
     TResultIndicatorOverlay *FOverlay = nullptr;
     TSessionReports *FReports = nullptr;
+    TSessionExchange *FExchange = nullptr;
     // The session menu and the list menu; their items are the form's actions.
     QMenu *ppSessMenu = nullptr;
     QMenu *ppListMenu = nullptr;

@@ -1,8 +1,10 @@
 #include "app/SessionReports.h"
 
 #include "analysis/SessionCsv.h"
+#include "analysis/SessionXlsx.h"
 #include "storage/SessionTexts.h"
 #include "base/AppError.h"
+#include "base/OsErrorText.h"
 #include "base/ScopeExit.h"
 #include "dialogs/ConditionsFm.h"
 #include "base/IDialogService.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 
 TSessionReports::TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
                                  IDialogService &ADialogs, QWidget *AWindow)
@@ -101,15 +105,44 @@ void TSessionReports::EditConditions()
     }, FWindow);
 }
 
+const QList<TSessionReports::TTableType> &TSessionReports::TableTypes()
+{
+    static const QList<TTableType> types = {
+        {QT_TRANSLATE_NOOP("SessionReports", "CSV, поля через «;», десятичная запятая (*.csv)"), {u';', u','}, false},
+        {QT_TRANSLATE_NOOP("SessionReports", "CSV, поля через «,», десятичная точка (*.csv)"), {u',', u'.'}, false},
+        {QT_TRANSLATE_NOOP("SessionReports", "CSV, поля через «;», десятичная точка (*.csv)"), {u';', u'.'}, false},
+        {QT_TRANSLATE_NOOP("SessionReports", "CSV, поля через табуляцию, десятичная запятая (*.csv)"), {u'\t', u','},
+         false},
+        {QT_TRANSLATE_NOOP("SessionReports", "CSV, поля через табуляцию, десятичная точка (*.csv)"), {u'\t', u'.'},
+         false},
+        {QT_TRANSLATE_NOOP("SessionReports", "Excel (*.xlsx)"), {}, true},
+    };
+    return types;
+}
+
+int TSessionReports::DefaultTableType()
+{
+    const SessionCsv::TFormat own = SessionCsv::TFormat::ForLocale(QLocale());
+    const QList<TTableType> &types = TableTypes();
+    for (qsizetype i = 0; i < types.size(); ++i)
+        if (!types[i].Xlsx && types[i].Format.Field == own.Field && types[i].Format.Decimal == own.Decimal)
+            return int(i);
+    return 0;
+}
+
 void TSessionReports::ExportCsv()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Экспорт в CSV"), session + QStringLiteral(".csv"),
-                           QStringLiteral("CSV (*.csv)"), [this, session](int AResult, const QString &AFileName) {
-                               if (AResult != mrOk || AFileName.isEmpty())
-                                   return;
-                               FErrors.Guard([&] { WriteCsv(session, AFileName); });
-                           });
+    QStringList filters;
+    for (const TTableType &t : TableTypes())
+        filters.append(QCoreApplication::translate("SessionReports", t.Filter));
+    FDialogs.SaveTypedFileAsync(QCoreApplication::translate("SessionReports", "Экспорт в CSV"),
+                                session + QStringLiteral(".csv"), filters, DefaultTableType(),
+                                [this, session](int AResult, const QString &AFileName, int AType) {
+                                    if (AResult != mrOk || AFileName.isEmpty())
+                                        return;
+                                    FErrors.Guard([&] { WriteTable(session, AFileName, AType); });
+                                });
 }
 
 void TSessionReports::RequireSame(const QString &ASession) const
@@ -120,11 +153,26 @@ void TSessionReports::RequireSame(const QString &ASession) const
         throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
 }
 
-void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
+void TSessionReports::WriteTable(const QString &ASession, QString AFileName, int AType)
 {
     RequireSame(ASession);
+    const QList<TTableType> &types = TableTypes();
+    const TTableType &type = types[AType >= 0 && AType < types.size() ? AType : DefaultTableType()];
+    // The type chosen decides the format, and the file's suffix follows it:
+    // a workbook is never written under ".csv", nor a text under ".xlsx".
+    const QString suffix = type.Xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    const QFileInfo info(AFileName);
+    const QString given = info.suffix().toLower();
+    if (given != suffix) {
+        if (given == QLatin1String("csv") || given == QLatin1String("xlsx"))
+            AFileName.chop(given.size() + 1);
+        AFileName += QLatin1Char('.') + suffix;
+    }
     const TSessionConditions conditions = TSessionConditions::Load(FSessions.Store().ConditionsFile(ASession));
-    WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FModel.Results()));
+    if (type.Xlsx)
+        SessionXlsx::Write(AFileName, SessionCsv::Table(ASession, conditions, FModel.Results()));
+    else
+        WriteFileAtomically(AFileName, SessionCsv::Build(ASession, conditions, FModel.Results(), type.Format));
 }
 
 TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
@@ -183,9 +231,10 @@ void TSessionReports::WriteChart(QString AFileName)
     QString tempName;
     {
         QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.XXXXXX.") + target.suffix());
+        errno = 0;
         if (!probe.open())
             throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(AFileName), probe.errorString()));
+                                 .arg(QDir::toNativeSeparators(AFileName), FileErrorReason(probe.error(), errno)));
         tempName = probe.fileName();
     } // the probe removes its file
     TScopeExit cleanUp([&tempName] {

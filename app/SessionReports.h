@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SessionCsv.h"
 #include "base/ErrorDisplay.h"
 #include "view/SummaryFm.h"
 
@@ -32,8 +33,20 @@ public:
     void ShowSummary();
     // Edits the current session's conditions in a dialog; "OK" saves them.
     void EditConditions();
-    // Asks for a file (proposing the session's name) and writes the CSV.
+    // Asks for a file (proposing the session's name) and its type, and
+    // writes the session's table: CSV with the separators chosen (the
+    // locale's own at first) or an Excel workbook.
     void ExportCsv();
+    // The types the table is offered in, as the save dialog lists them.
+    struct TTableType
+    {
+        const char *Filter; // untranslated
+        SessionCsv::TFormat Format;
+        bool Xlsx = false;
+    };
+    static const QList<TTableType> &TableTypes();
+    // The CSV type a spreadsheet under the default locale reads.
+    static int DefaultTableType();
     // Asks for a PNG or PDF file and saves the chart as it is shown, with
     // the chart's own export.
     void SaveChart();
@@ -62,7 +75,7 @@ private:
     QString RequireSession() const;
     // The session the question was asked for is still the current one.
     void RequireSame(const QString &ASession) const;
-    void WriteCsv(const QString &ASession, const QString &AFileName);
+    void WriteTable(const QString &ASession, QString AFileName, int AType);
     void WriteChart(QString AFileName);
     void WriteReport(const QString &ASession, QString AFileName);
 

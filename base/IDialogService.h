@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ using TDialogCloseProc = std::function<void(int AModalResult)>;
 using TInputCloseProc = std::function<void(int AModalResult, const QString &AValue)>;
 // Receives the modal result and the full path of the file chosen.
 using TFileCloseProc = std::function<void(int AModalResult, const QString &AFileName)>;
+// The same with the index of the file type chosen in the dialog.
+using TTypedFileCloseProc = std::function<void(int AModalResult, const QString &AFileName, int AType)>;
 
 // The platform's asynchronous (non-blocking) dialogs: each call returns at
 // once, and the close handler runs later on the UI thread, exactly once.
@@ -35,4 +38,10 @@ public:
     // The user confirms replacing an existing file in the dialog.
     virtual void SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
                                TFileCloseProc AOnClose) = 0;
+    // The same with a choice of file types, AFilters one "name (*.ext)"
+    // each, ADefaultType chosen at first; the handler gets the type chosen.
+    virtual void SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName, const QStringList &AFilters,
+                                    int ADefaultType, TTypedFileCloseProc AOnClose) = 0;
+    // Asks for an existing file to open.
+    virtual void OpenFileAsync(const QString &ACaption, const QString &AFilter, TFileCloseProc AOnClose) = 0;
 };

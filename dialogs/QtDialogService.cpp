@@ -104,3 +104,56 @@ void TQtDialogService::SaveFileAsync(const QString &ACaption, const QString &ADe
     });
     dlg->open();
 }
+
+QString TQtDialogService::StartFolder() const
+{
+    QString folder = FLastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder;
+}
+
+void TQtDialogService::SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName,
+                                          const QStringList &AFilters, int ADefaultType, TTypedFileCloseProc AOnClose)
+{
+    auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setNameFilters(AFilters);
+    if (ADefaultType >= 0 && ADefaultType < AFilters.size())
+        dlg->selectNameFilter(AFilters[ADefaultType]);
+    dlg->setDirectory(StartFolder());
+    dlg->selectFile(ADefaultName);
+    auto handler = std::make_shared<TTypedFileCloseProc>(std::move(AOnClose));
+    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler, AFilters](int AResult) {
+        const QStringList files = dlg->selectedFiles();
+        const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
+        if (ok)
+            FLastFolder = QFileInfo(files.first()).absolutePath();
+        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString(),
+                     int(AFilters.indexOf(dlg->selectedNameFilter())));
+    });
+    dlg->open();
+}
+
+void TQtDialogService::OpenFileAsync(const QString &ACaption, const QString &AFilter, TFileCloseProc AOnClose)
+{
+    auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    dlg->setNameFilter(AFilter);
+    dlg->setDirectory(StartFolder());
+    auto handler = std::make_shared<TFileCloseProc>(std::move(AOnClose));
+    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler](int AResult) {
+        const QStringList files = dlg->selectedFiles();
+        const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
+        if (ok)
+            FLastFolder = QFileInfo(files.first()).absolutePath();
+        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString());
+    });
+    dlg->open();
+}

@@ -23,8 +23,14 @@ public:
     // Opens in the folder last saved to, at first the user's documents.
     void SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
                        TFileCloseProc AOnClose) override;
+    void SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName, const QStringList &AFilters,
+                            int ADefaultType, TTypedFileCloseProc AOnClose) override;
+    // Opens in the folder last used, at first the user's documents.
+    void OpenFileAsync(const QString &ACaption, const QString &AFilter, TFileCloseProc AOnClose) override;
 
 private:
+    QString StartFolder() const;
+
     QPointer<QWidget> FParent;
     QString FLastFolder;
 };

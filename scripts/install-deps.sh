@@ -16,6 +16,7 @@ BUILD_PACKAGES=(
   libalglib-dev
   librsvg2-bin
   qt6-translations-l10n
+  libarchive-dev libxlsxwriter-dev
 )
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual

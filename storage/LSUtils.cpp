@@ -1,6 +1,7 @@
 #include "storage/LSUtils.h"
 
 #include "base/AppError.h"
+#include "base/OsErrorText.h"
 #include "base/Rounding.h"
 #include "storage/AtomicFile.h"
 #include "storage/IniDocument.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -244,10 +246,11 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
         const QString aside = AfileName + QStringLiteral(".bad");
         QFile::remove(aside);
         QFile file(AfileName);
+        errno = 0;
         if (!file.rename(aside))
             throw EFileError(QCoreApplication::translate("LSSettings", "Не удалось переименовать файл \"%1\" в \"%2\": %3")
                                  .arg(QDir::toNativeSeparators(AfileName), QDir::toNativeSeparators(aside),
-                                      file.errorString()));
+                                      FileErrorReason(file.error(), errno)));
     } else if (bytes) {
         // Keys the program does not write stay in the file.
         doc = TIniDocument::FromUtf8(*bytes);

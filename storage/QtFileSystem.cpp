@@ -1,10 +1,13 @@
 #include "storage/QtFileSystem.h"
 
 #include "base/AppError.h"
+#include "base/OsErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -18,6 +21,13 @@ QString Shown(const QString &APath)
     if (AReason.isEmpty())
         throw EFileError(AMessage);
     throw EFileError(AMessage + QStringLiteral(": ") + AReason);
+}
+
+// The reason of the system call that just failed, in words; empty when
+// the system left none.
+QString SystemReason()
+{
+    return OsErrorReason(errno);
 }
 
 // Copies the content of AFrom into the existing folder ATo; answers the
@@ -36,15 +46,17 @@ QString CopyContent(const QString &AFrom, const QString &ATo)
             // A link to a folder could lead back into the tree; it is left out.
             if (e.isSymLink())
                 continue;
+            errno = 0;
             if (!QDir().mkdir(target))
-                return QStringLiteral("не удалось создать папку %1").arg(Shown(target));
+                return QStringLiteral("не удалось создать папку %1: %2").arg(Shown(target), SystemReason());
             const QString reason = CopyContent(e.filePath(), target);
             if (!reason.isEmpty())
                 return reason;
         } else {
             QFile f(e.filePath());
+            errno = 0;
             if (!f.copy(target))
-                return QStringLiteral("%1: %2").arg(Shown(e.filePath()), f.errorString());
+                return QStringLiteral("%1: %2").arg(Shown(e.filePath()), FileErrorReason(f.error(), errno));
         }
     }
     return QString();
@@ -56,8 +68,9 @@ void TQtFileSystem::CreateFolder(const QString &APath)
 {
     if (QFileInfo(APath).isDir())
         return;
+    errno = 0;
     if (!QDir().mkpath(APath))
-        Fail(QStringLiteral("Не удалось создать папку %1").arg(Shown(APath)));
+        Fail(QStringLiteral("Не удалось создать папку %1").arg(Shown(APath)), SystemReason());
 }
 
 void TQtFileSystem::MoveFolder(const QString &AFrom, const QString &ATo)
@@ -69,8 +82,9 @@ void TQtFileSystem::MoveFolder(const QString &AFrom, const QString &ATo)
     // replace anything.
     if (QFileInfo::exists(ATo))
         Fail(message, QStringLiteral("папка с таким именем уже существует"));
+    errno = 0;
     if (!QDir().rename(AFrom, ATo))
-        Fail(message);
+        Fail(message, SystemReason());
 }
 
 void TQtFileSystem::CopyFolder(const QString &AFrom, const QString &ATo)
@@ -80,8 +94,9 @@ void TQtFileSystem::CopyFolder(const QString &AFrom, const QString &ATo)
         Fail(message, QStringLiteral("папка не найдена"));
     if (QFileInfo::exists(ATo))
         Fail(message, QStringLiteral("папка с таким именем уже существует"));
+    errno = 0;
     if (!QDir().mkpath(ATo))
-        Fail(message, QStringLiteral("не удалось создать папку %1").arg(Shown(ATo)));
+        Fail(message, QStringLiteral("не удалось создать папку %1: %2").arg(Shown(ATo), SystemReason()));
     const QString reason = CopyContent(AFrom, ATo);
     if (!reason.isEmpty()) {
         // A half copy would look like a complete session.
@@ -99,14 +114,16 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
     // A link to a folder goes as a link; the files of its target stay.
     if (info.isSymLink()) {
         QFile link(APath);
+        errno = 0;
         if (!link.remove())
-            Fail(message, link.errorString());
+            Fail(message, FileErrorReason(link.error(), errno));
         return;
     }
     if (!info.isDir())
         Fail(message, QStringLiteral("это не папка"));
+    errno = 0;
     if (!QDir(APath).removeRecursively())
-        Fail(message);
+        Fail(message, SystemReason());
 }
 
 void TQtFileSystem::DeleteFile(const QString &APath)
@@ -118,15 +135,18 @@ void TQtFileSystem::DeleteFile(const QString &APath)
     if (info.isDir() && !info.isSymLink())
         Fail(message, QStringLiteral("это папка"));
     QFile f(APath);
+    errno = 0;
     if (!f.remove())
-        Fail(message, f.errorString());
+        Fail(message, FileErrorReason(f.error(), errno));
 }
 
 void TQtFileSystem::RenameFile(const QString &AFrom, const QString &ATo)
 {
     QFile f(AFrom);
+    errno = 0;
     if (!f.rename(ATo))
-        Fail(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)), f.errorString());
+        Fail(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)),
+             FileErrorReason(f.error(), errno));
 }
 
 bool TQtFileSystem::SameFile(const QString &A, const QString &B) const

@@ -1,6 +1,7 @@
 #include "storage/SmallFile.h"
 
 #include "base/AppError.h"
+#include "base/OsErrorText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,9 +22,10 @@ namespace {
                          .arg(QDir::toNativeSeparators(AFileName), AReason));
 }
 
+// The system's error in words ("Нет прав доступа"), never a bare code.
 QString SystemReason(int AErrno)
 {
-    return QString::fromLocal8Bit(std::strerror(AErrno));
+    return OsErrorReason(AErrno);
 }
 
 // Closes the descriptor when the read ends, also by an exception.

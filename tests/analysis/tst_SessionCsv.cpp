@@ -70,6 +70,10 @@ private Q_SLOTS:
     void emptySession();
     void formulaTextStaysText_data();
     void formulaTextStaysText();
+    void chosenSeparators_data();
+    void chosenSeparators();
+    void localeFormat_data();
+    void localeFormat();
 };
 
 void TestSessionCsv::bytes_data()
@@ -179,6 +183,66 @@ void TestSessionCsv::formulaTextStaysText()
                                   .split(QStringLiteral("\r\n"));
     QCOMPARE(lines.first(), QStringLiteral("Сессия;") + cell);
     QVERIFY2(lines[3].startsWith(cell + QLatin1Char(';')), qPrintable(lines[3]));
+}
+
+// The separators chosen in the save dialog hold whatever the locale; a
+// field that holds the field separator is quoted, numbers too.
+void TestSessionCsv::chosenSeparators_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QChar>("field");
+    QTest::addColumn<QChar>("decimal");
+    QTest::addColumn<QString>("runLine");
+    QTest::addColumn<QString>("hiddenLine");
+
+    QTest::newRow("comma and point under ru")
+        << "ru_RU" << QChar(u',') << QChar(u'.') << "A_01,A_,да,10.000,4.000,6.000,4.000,10.000,2.500,2.500"
+        << "B_03,B_,нет,3.000,3.000,,3.000,,3.333,";
+    QTest::newRow("tab and comma under en")
+        << "en_US" << QChar(u'\t') << QChar(u',')
+        << "A_01\tA_\tда\t10,000\t4,000\t6,000\t4,000\t10,000\t2,500\t2,500"
+        << "B_03\tB_\tнет\t3,000\t3,000\t\t3,000\t\t3,333\t";
+    QTest::newRow("comma for both") << "en_US" << QChar(u',') << QChar(u',')
+                                    << "A_01,A_,да,\"10,000\",\"4,000\",\"6,000\",\"4,000\",\"10,000\",\"2,500\",\"2,500\""
+                                    << "B_03,B_,нет,\"3,000\",\"3,000\",,\"3,000\",,\"3,333\",";
+}
+
+void TestSessionCsv::chosenSeparators()
+{
+    QFETCH(QString, locale);
+    QFETCH(QChar, field);
+    QFETCH(QChar, decimal);
+    QFETCH(QString, runLine);
+    QFETCH(QString, hiddenLine);
+    TLocaleGuard guard(locale);
+    const QByteArray csv = SessionCsv::Build(QStringLiteral("s"), Conditions(), Session(), {field, decimal});
+    QVERIFY(csv.startsWith(Bom()));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(runLine), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.contains(hiddenLine), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void TestSessionCsv::localeFormat_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QChar>("field");
+    QTest::addColumn<QChar>("decimal");
+
+    QTest::newRow("ru") << "ru_RU" << QChar(u';') << QChar(u',');
+    QTest::newRow("de") << "de_DE" << QChar(u';') << QChar(u',');
+    QTest::newRow("en") << "en_US" << QChar(u',') << QChar(u'.');
+    QTest::newRow("C") << "C" << QChar(u',') << QChar(u'.');
+}
+
+// What a spreadsheet under the locale splits and reads as numbers.
+void TestSessionCsv::localeFormat()
+{
+    QFETCH(QString, locale);
+    QFETCH(QChar, field);
+    QFETCH(QChar, decimal);
+    const SessionCsv::TFormat f = SessionCsv::TFormat::ForLocale(QLocale(locale));
+    QCOMPARE(f.Field, field);
+    QCOMPARE(f.Decimal, decimal);
 }
 
 QTEST_GUILESS_MAIN(TestSessionCsv)

@@ -147,7 +147,8 @@ void TestSummary::menuEntries()
     for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppSessMenu"))->actions())
         if (!a->isSeparator())
             sess << a->text();
-    QCOMPARE(sess, QStringList({"Новая", "Переименовать", "Создать копию", "Удалить", "Условия"}));
+    QCOMPARE(sess, QStringList({"Новая", "Переименовать", "Создать копию", "Удалить", "Условия", "Экспорт сессии…",
+                                "Импорт сессии…"}));
 }
 
 void TestSummary::summaryOfSkiTest()

@@ -1,5 +1,6 @@
 #include "base/AppError.h"
 #include "storage/QtFileSystem.h"
+#include "storage/SmallFile.h"
 
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void copyFailureLeavesNoHalfCopy();
+    void reasonsInWords_data();
+    void reasonsInWords();
     void copySkipsWhatIsNoFile();
     void deleteFolderLink();
 
@@ -239,6 +242,52 @@ void TestQtFileSystem::copyFailureLeavesNoHalfCopy()
     }
     QVERIFY(!QFileInfo::exists(Path(QStringLiteral("S_"))));
     QCOMPARE(ReadAll(Path(QStringLiteral("S/sub/b.strc"))), QByteArray("b"));
+}
+
+void TestQtFileSystem::reasonsInWords_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("create under a file") << QStringLiteral("create")
+                                         << QStringLiteral("Не удалось создать папку %1: Часть пути — не папка");
+    QTest::newRow("move into a missing folder")
+        << QStringLiteral("move") << QStringLiteral("Не удалось переместить папку %1 в %2: Файл или папка не найдены");
+    QTest::newRow("rename into a missing folder")
+        << QStringLiteral("rename") << QStringLiteral("Не удалось переименовать файл %1 в %2: Файл или папка не найдены");
+    QTest::newRow("read under a file") << QStringLiteral("read")
+                                       << QStringLiteral("Не удалось прочитать файл \"%1\": Часть пути — не папка");
+}
+
+// The system's reason reaches the message in words, never in the system's
+// English nor left out.
+void TestQtFileSystem::reasonsInWords()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, message);
+    WriteAll(Path(QStringLiteral("file")), "f");
+    WriteAll(Path(QStringLiteral("S/x.strc")), "x");
+    const QString file = Path(QStringLiteral("file"));
+    const QString s = Path(QStringLiteral("S"));
+    const QString missing = Path(QStringLiteral("missing"));
+    QString expected;
+    try {
+        if (operation == QLatin1String("create")) {
+            expected = message.arg(Shown(file + QStringLiteral("/sub")));
+            FFs.CreateFolder(file + QStringLiteral("/sub"));
+        } else if (operation == QLatin1String("move")) {
+            expected = message.arg(Shown(s), Shown(missing + QStringLiteral("/T")));
+            FFs.MoveFolder(s, missing + QStringLiteral("/T"));
+        } else if (operation == QLatin1String("rename")) {
+            expected = message.arg(Shown(s + QStringLiteral("/x.strc")), Shown(missing + QStringLiteral("/y.strc")));
+            FFs.RenameFile(s + QStringLiteral("/x.strc"), missing + QStringLiteral("/y.strc"));
+        } else {
+            expected = message.arg(Shown(file + QStringLiteral("/x.strc")));
+            ReadSmallFile(file + QStringLiteral("/x.strc"));
+        }
+        QFAIL("no error");
+    } catch (const EFileError &e) {
+        QCOMPARE(e.Message(), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQtFileSystem)

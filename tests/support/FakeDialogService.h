@@ -21,6 +21,10 @@ public:
         TDialogCloseProc onClose;
         TInputCloseProc onInputClose;
         TFileCloseProc onFileClose;
+        bool isOpen = false;   // an open-file question (isFile too)
+        QStringList filters;   // a save question with a choice of types
+        int fileType = -1;     // the file type chosen at first there
+        TTypedFileCloseProc onTypedClose;
         bool closed = false;
     };
 
@@ -59,9 +63,35 @@ public:
         Dialogs.append(std::move(d));
     }
 
+    void SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName, const QStringList &AFilters,
+                            int ADefaultType, TTypedFileCloseProc AOnClose) override
+    {
+        TDialog d;
+        d.isFile = true;
+        d.caption = ACaption;
+        d.text = ADefaultName;
+        d.filters = AFilters;
+        d.filter = AFilters.join(QStringLiteral(";;"));
+        d.fileType = ADefaultType;
+        d.onTypedClose = std::move(AOnClose);
+        Dialogs.append(std::move(d));
+    }
+
+    void OpenFileAsync(const QString &ACaption, const QString &AFilter, TFileCloseProc AOnClose) override
+    {
+        TDialog d;
+        d.isFile = true;
+        d.isOpen = true;
+        d.caption = ACaption;
+        d.filter = AFilter;
+        d.onFileClose = std::move(AOnClose);
+        Dialogs.append(std::move(d));
+    }
+
     // Closes the last open dialog with AResult (and AText: the text of an
-    // input query, the full path chosen in a save-file question).
-    void CloseLast(int AResult, const QString &AText = QString())
+    // input query, the full path chosen in a save-file question; AType: the
+    // file type chosen in a question with a choice, -1 keeps the first one).
+    void CloseLast(int AResult, const QString &AText = QString(), int AType = -1)
     {
         for (qsizetype i = Dialogs.size() - 1; i >= 0; --i) {
             TDialog &d = Dialogs[i];
@@ -72,7 +102,9 @@ public:
                 if (d.onInputClose)
                     d.onInputClose(AResult, AText);
             } else if (d.isFile) {
-                if (d.onFileClose)
+                if (d.onTypedClose)
+                    d.onTypedClose(AResult, AText, AType < 0 ? d.fileType : AType);
+                else if (d.onFileClose)
                     d.onFileClose(AResult, AText);
             } else if (d.onClose) {
                 d.onClose(AResult);
