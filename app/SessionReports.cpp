@@ -15,6 +15,7 @@
 #include "view/SessionReport.h"
 #include "view/SummaryFm.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -101,7 +102,7 @@ void TSessionReports::EditConditions()
 void TSessionReports::ExportCsv()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Экспорт в CSV"), session + QStringLiteral(".csv"),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionReports", "Экспорт в CSV"), session + QStringLiteral(".csv"),
                            QStringLiteral("CSV (*.csv)"), [this, session](int AResult, const QString &AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;
@@ -114,7 +115,7 @@ void TSessionReports::RequireSame(const QString &ASession) const
     // The list is the one shown now; a session changed meanwhile is not
     // written under the old one's name.
     if (FSessions.CurrentSession() != ASession || !FSessions.HasSession())
-        throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
+        throw EAppError(QCoreApplication::translate("SessionReports", "Сессия сменилась, экспорт отменён"));
 }
 
 void TSessionReports::WriteCsv(const QString &ASession, const QString &AFileName)
@@ -132,7 +133,7 @@ TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
     if (suffix == QLatin1String("png"))
         return TChartFormat::cfPng;
     if (!suffix.isEmpty())
-        throw EAppError(QStringLiteral("График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
+        throw EAppError(QCoreApplication::translate("SessionReports", "График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
     AFileName += QStringLiteral(".png");
     return TChartFormat::cfPng;
 }
@@ -140,7 +141,7 @@ TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
 void TSessionReports::SaveChart()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Сохранить график"), session + QStringLiteral(".png"),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionReports", "Сохранить график"), session + QStringLiteral(".png"),
                            QStringLiteral("PNG (*.png);;PDF (*.pdf)"), [this](int AResult, const QString &AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;
@@ -164,7 +165,7 @@ void TSessionReports::WriteChart(QString AFileName)
     {
         QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.XXXXXX.") + target.suffix());
         if (!probe.open())
-            throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2")
+            throw EFileError(QCoreApplication::translate("SessionReports", "Не удалось записать файл \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(AFileName), probe.errorString()));
         tempName = probe.fileName();
     } // the probe removes its file
@@ -177,7 +178,7 @@ void TSessionReports::WriteChart(QString AFileName)
                                            FSessions.CurrentSession())
                            : chart.savePng(tempName, 0, 0, 2.0);
     if (!saved || QFileInfo(tempName).size() == 0)
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
+        throw EFileError(QCoreApplication::translate("SessionReports", "Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
     ReplaceFileWith(AFileName, tempName);
     tempName.clear();
 }
@@ -185,7 +186,7 @@ void TSessionReports::WriteChart(QString AFileName)
 void TSessionReports::ExportReport()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionReports", "Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
                            [this, session](int AResult, const QString &AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;

@@ -72,6 +72,7 @@ void TLSSettings::Reset()
     SavePath.clear();
     Autosave = false;
     BaseTestName = QStringLiteral("Изм_");
+    Language.clear();
     Fix01 = false;
     UnreadDistances.clear();
 }
@@ -96,6 +97,7 @@ void TLSSettings::AssignFrom(const TLSSettings &ASettings)
     SavePath = ASettings.SavePath;
     Autosave = ASettings.Autosave;
     BaseTestName = ASettings.BaseTestName;
+    Language = ASettings.Language;
     Fix01 = ASettings.Fix01;
     UnreadDistances = ASettings.UnreadDistances;
 }
@@ -166,6 +168,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
     ReadFlag(ADoc, kMain, QStringLiteral("UseVibration"), UseVibro);
     ReadFlag(ADoc, kMain, QStringLiteral("UseSound"), UseSound);
     ReadText(ADoc, kMain, QStringLiteral("BaseTestName"), BaseTestName);
+    ReadText(ADoc, kMain, QStringLiteral("Language"), Language);
 
     ReadInt(ADoc, kReflectors, QStringLiteral("ReflectorCount"), ReflectorCount);
     // Outside the range of the settings window the count would overflow the
@@ -296,6 +299,10 @@ void TLSSettings::SaveToDocument(TIniDocument &ADoc) const
     writeFlag(QStringLiteral("UseVibration"), UseVibro);
     writeFlag(QStringLiteral("UseSound"), UseSound);
     ADoc.WriteString(kMain, QStringLiteral("BaseTestName"), BaseTestName);
+    // Only a chosen language is written, so the files of those who never
+    // chose one stay as they were.
+    if (!Language.isEmpty() || ADoc.HasKey(kMain, QStringLiteral("Language")))
+        ADoc.WriteString(kMain, QStringLiteral("Language"), Language);
     writeFlag(QStringLiteral("Fix01"), Fix01);
     ADoc.WriteString(kReflectors, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
     const int n = std::clamp(ReflectorCount - 1, 0, MaxDistances);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ QString CopyContent(const QString &AFrom, const QString &ATo)
             if (e.isSymLink())
                 continue;
             if (!QDir().mkdir(target))
-                return QStringLiteral("не удалось создать папку %1").arg(Shown(target));
+                return QCoreApplication::translate("QtFileSystem", "не удалось создать папку %1").arg(Shown(target));
             const QString reason = CopyContent(e.filePath(), target);
             if (!reason.isEmpty())
                 return reason;
@@ -57,31 +58,31 @@ void TQtFileSystem::CreateFolder(const QString &APath)
     if (QFileInfo(APath).isDir())
         return;
     if (!QDir().mkpath(APath))
-        Fail(QStringLiteral("Не удалось создать папку %1").arg(Shown(APath)));
+        Fail(QCoreApplication::translate("QtFileSystem", "Не удалось создать папку %1").arg(Shown(APath)));
 }
 
 void TQtFileSystem::MoveFolder(const QString &AFrom, const QString &ATo)
 {
-    const QString message = QStringLiteral("Не удалось переместить папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось переместить папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
     if (!QFileInfo(AFrom).isDir())
-        Fail(message, QStringLiteral("папка не найдена"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка не найдена"));
     // Some systems let a rename replace an empty folder; a move must never
     // replace anything.
     if (QFileInfo::exists(ATo))
-        Fail(message, QStringLiteral("папка с таким именем уже существует"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка с таким именем уже существует"));
     if (!QDir().rename(AFrom, ATo))
         Fail(message);
 }
 
 void TQtFileSystem::CopyFolder(const QString &AFrom, const QString &ATo)
 {
-    const QString message = QStringLiteral("Не удалось скопировать папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось скопировать папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
     if (!QFileInfo(AFrom).isDir())
-        Fail(message, QStringLiteral("папка не найдена"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка не найдена"));
     if (QFileInfo::exists(ATo))
-        Fail(message, QStringLiteral("папка с таким именем уже существует"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка с таким именем уже существует"));
     if (!QDir().mkpath(ATo))
-        Fail(message, QStringLiteral("не удалось создать папку %1").arg(Shown(ATo)));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "не удалось создать папку %1").arg(Shown(ATo)));
     const QString reason = CopyContent(AFrom, ATo);
     if (!reason.isEmpty()) {
         // A half copy would look like a complete session.
@@ -95,7 +96,7 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
     const QFileInfo info(APath);
     if (!info.exists() && !info.isSymLink())
         return;
-    const QString message = QStringLiteral("Не удалось удалить папку %1").arg(Shown(APath));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось удалить папку %1").arg(Shown(APath));
     // A link to a folder goes as a link; the files of its target stay.
     if (info.isSymLink()) {
         QFile link(APath);
@@ -104,7 +105,7 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
         return;
     }
     if (!info.isDir())
-        Fail(message, QStringLiteral("это не папка"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "это не папка"));
     if (!QDir(APath).removeRecursively())
         Fail(message);
 }
@@ -114,9 +115,9 @@ void TQtFileSystem::DeleteFile(const QString &APath)
     const QFileInfo info(APath);
     if (!info.exists() && !info.isSymLink())
         return;
-    const QString message = QStringLiteral("Не удалось удалить файл %1").arg(Shown(APath));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось удалить файл %1").arg(Shown(APath));
     if (info.isDir() && !info.isSymLink())
-        Fail(message, QStringLiteral("это папка"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "это папка"));
     QFile f(APath);
     if (!f.remove())
         Fail(message, f.errorString());
@@ -126,7 +127,7 @@ void TQtFileSystem::RenameFile(const QString &AFrom, const QString &ATo)
 {
     QFile f(AFrom);
     if (!f.rename(ATo))
-        Fail(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)), f.errorString());
+        Fail(QCoreApplication::translate("QtFileSystem", "Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)), f.errorString());
 }
 
 bool TQtFileSystem::SameFile(const QString &A, const QString &B) const
