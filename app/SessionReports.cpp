@@ -46,7 +46,7 @@ QString TSessionReports::RequireSession() const
 {
     const QString session = FSessions.CurrentSession();
     if (!FSessions.HasSession())
-        throw EAppError(SessionTexts::NoSession);
+        throw EAppError(SessionTexts::NoSession());
     return session;
 }
 

@@ -6,11 +6,11 @@
 
 #include <QCoreApplication>
 
-const QString TConnectionSteps::RationaleText = QStringLiteral(
-    "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения.");
-const QString TConnectionSteps::NoPermissionText = QStringLiteral(
+const QString TConnectionSteps::RationaleText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConnectionSteps",
+    "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения."));
+const QString TConnectionSteps::NoPermissionText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConnectionSteps",
     "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения. "
-    "Доступа нет.");
+    "Доступа нет."));
 
 namespace {
 constexpr int EnableWaitMs = 1000;
@@ -207,7 +207,7 @@ void TConnectionSteps::RequestLocationPermission()
 
 void TConnectionSteps::DisplayRationale(const std::function<void()> &AGoOn)
 {
-    FDialogs.MessageDialogAsync(RationaleText, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
+    FDialogs.MessageDialogAsync(QCoreApplication::translate("ConnectionSteps", RationaleText.toUtf8().constData()), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
                                 [AGoOn](int) { AGoOn(); });
 }
 
@@ -217,7 +217,7 @@ void TConnectionSteps::LocationPermissionResult(bool AGranted)
         SetRequiredAction(TRequiredAction::aDescoverDevices);
         FView.Log(QStringLiteral("* aDescoverDevices"));
     } else {
-        FinishWithError(NoPermissionText);
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", NoPermissionText.toUtf8().constData()));
     }
 }
 

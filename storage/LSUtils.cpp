@@ -187,7 +187,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
             ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kReflectors, key));
         } catch (const EConvertError &e) {
             UnreadDistances.insert(i, ReflectorDistances[i]);
-            errors.append(QStringLiteral("ключ %1: %2").arg(key, e.Message()));
+            errors.append(QCoreApplication::translate("LSSettings", "ключ %1: %2").arg(key, e.Message()));
         }
     }
 
@@ -228,7 +228,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
     clamp("MaxFluxValue", MaxFluxValue, 0, MaxMaxFluxValue);
 
     if (!errors.isEmpty())
-        throw EConvertError(QStringLiteral("Ошибка в файле настроек \"%1\", %2")
+        throw EConvertError(QCoreApplication::translate("LSSettings", "Ошибка в файле настроек \"%1\", %2")
                                 .arg(QDir::toNativeSeparators(AfileName), errors.join(QStringLiteral("; "))));
 }
 
@@ -236,7 +236,7 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
 {
     const QString folder = QFileInfo(AfileName).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Не удалось создать папку с настройками"));
+        throw EFileError(QCoreApplication::translate("LSSettings", "Не удалось создать папку с настройками"));
 
     const std::optional<QByteArray> bytes = ReadSmallFile(AfileName);
     const bool changedOnDisk = FStateFile == AfileName && bytes != FStateBytes;

@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>ChartDrawing</name>
+    <message>
+        <source>Расстояние, м</source>
+        <translation>Distance, m</translation>
+    </message>
+    <message>
+        <source>Время, с</source>
+        <translation>Time, s</translation>
+    </message>
+    <message>
+        <source>Скорость, м/с</source>
+        <translation>Speed, m/s</translation>
+    </message>
+    <message>
+        <source>Время от мин., с</source>
+        <translation>Time from min., s</translation>
+    </message>
+    <message>
+        <source>Время от мин. на уч., c</source>
+        <translation>Time from min. per segment, s</translation>
+    </message>
+    <message>
+        <source>Измер. №</source>
+        <translation>Run #</translation>
+    </message>
+</context>
+<context>
     <name>ColorText</name>
     <message>
         <source>&quot;%1&quot; не является цветом</source>
@@ -70,7 +97,7 @@
     </message>
     <message>
         <source>Не удалось запустить обнаружение сервисов устройства</source>
-        <translation>Could not start the search for the device's services</translation>
+        <translation>Could not start the search for the device&apos;s services</translation>
     </message>
     <message>
         <source>Устройство не предоставляет нужный сервис!</source>
@@ -78,11 +105,19 @@
     </message>
     <message>
         <source>Не удалось обнаружить сервисы устройства</source>
-        <translation>Could not find the device's services</translation>
+        <translation>Could not find the device&apos;s services</translation>
     </message>
     <message>
         <source>Устройство разорвало соединение</source>
         <translation>The device closed the connection</translation>
+    </message>
+    <message>
+        <source>Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения.</source>
+        <translation>To find Bluetooth devices, the Android app needs access to location services.</translation>
+    </message>
+    <message>
+        <source>Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения. Доступа нет.</source>
+        <translation>To find Bluetooth devices, the Android app needs access to location services. Access is denied.</translation>
     </message>
 </context>
 <context>
@@ -90,7 +125,8 @@
     <message>
         <source>Ошибка откатчика: <byte value="xd"/>
 </source>
-        <translation>Glide tester error: </translation>
+        <translation>Glide tester error: <byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
@@ -133,7 +169,7 @@
     </message>
     <message>
         <source>Лыжи и дрейф не разделить: прогоны каждой лыжи сделаны в своё время</source>
-        <translation>Skis and drift cannot be separated: each ski's runs were made at their own time</translation>
+        <translation>Skis and drift cannot be separated: each ski&apos;s runs were made at their own time</translation>
     </message>
 </context>
 <context>
@@ -163,7 +199,7 @@
     </message>
     <message>
         <source>Группа «%1» смешивает разные разметки трассы: сравниваются только прогоны с разметкой эталона</source>
-        <translation>Group &quot;%1&quot; mixes different track layouts: only runs with the reference's layout are compared</translation>
+        <translation>Group &quot;%1&quot; mixes different track layouts: only runs with the reference&apos;s layout are compared</translation>
     </message>
     <message>
         <source>усреднённый прогон (среднее из %1): в группе есть отдельные прогоны</source>
@@ -268,6 +304,18 @@
     <message>
         <source>Не удалось переименовать файл &quot;%1&quot; в &quot;%2&quot;: %3</source>
         <translation>Could not rename file &quot;%1&quot; to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>ключ %1: %2</source>
+        <translation>key %1: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка в файле настроек &quot;%1&quot;, %2</source>
+        <translation>Error in settings file &quot;%1&quot;, %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку с настройками</source>
+        <translation>Could not create the settings folder</translation>
     </message>
 </context>
 <context>
@@ -480,6 +528,14 @@
         <source>Нельзя объединить измерения: все отмеченные измерения повреждены</source>
         <translation>Runs cannot be combined: all marked runs are damaged</translation>
     </message>
+    <message>
+        <source>Нельзя объединить измерения с разными конфигурациями рефлекторов</source>
+        <translation>Runs with different reflector layouts cannot be combined</translation>
+    </message>
+    <message>
+        <source>Нельзя объединить измерения: среднее время вне допустимого диапазона</source>
+        <translation>Runs cannot be combined: the mean time is out of range</translation>
+    </message>
 </context>
 <context>
     <name>ResultIndicator</name>
@@ -620,7 +676,8 @@
     <message>
         <source>Не удалось прочитать файлы измерений, они пропущены:<byte value="xd"/>
 </source>
-        <translation>Could not read run files; they were skipped:</translation>
+        <translation>Could not read run files; they were skipped:<byte value="xd"/>
+</translation>
     </message>
     <message>
         <source>Не удалось создать папку %1</source>
@@ -654,6 +711,66 @@ Name of the current run: &quot;%2&quot;</translation>
 Измерение сохранено под названием &quot;%2&quot;</source>
         <translation>The run counter reached its highest value, and run &quot;%1&quot; already exists.<byte value="xd"/>
 The run was saved as &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Сессия с таким названием уже существует</source>
+        <translation>A session with this name already exists</translation>
+    </message>
+    <message>
+        <source>Измерение с таким названием уже существует</source>
+        <translation>A run with this name already exists</translation>
+    </message>
+    <message>
+        <source>Недопустимые символы в названии</source>
+        <translation>Invalid characters in the name</translation>
+    </message>
+    <message>
+        <source>Недопустимые символы в наименовании измерения</source>
+        <translation>Invalid characters in the run name</translation>
+    </message>
+    <message>
+        <source>Необходимо выбрать сессию из списка или начать новую</source>
+        <translation>Choose a session from the list or start a new one</translation>
+    </message>
+    <message>
+        <source>Наименование сессии</source>
+        <translation>Session name</translation>
+    </message>
+    <message>
+        <source>Изменить сессию</source>
+        <translation>Edit session</translation>
+    </message>
+    <message>
+        <source>Копия сессии</source>
+        <translation>Copy of session</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Изменить измерение</source>
+        <translation>Edit run</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Усреднить результат</source>
+        <translation>Average runs</translation>
+    </message>
+    <message>
+        <source>Новое название</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>Удалить исходные</source>
+        <translation>Delete the originals</translation>
     </message>
 </context>
 <context>
