@@ -92,8 +92,10 @@ void CheckReadable(QWidget &AWindow)
     AWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&AWindow));
     QApplication::processEvents();
-    QCOMPARE(SmallControls(AWindow), QStringList());
-    QCOMPARE(SmallTexts(AWindow), QStringList());
+    const QStringList controls = SmallControls(AWindow);
+    QVERIFY2(controls.isEmpty(), qPrintable(controls.join(QStringLiteral(", "))));
+    const QStringList texts = SmallTexts(AWindow);
+    QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QStringLiteral(", "))));
 }
 
 void CheckMenu(QMenu &AMenu)
@@ -107,7 +109,7 @@ void CheckMenu(QMenu &AMenu)
         if (AMenu.actionGeometry(a).height() < kTouch)
             small << QStringLiteral("%1 %2 px").arg(a->text()).arg(AMenu.actionGeometry(a).height());
     }
-    QCOMPARE(small, QStringList());
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(", "))));
     QVERIFY(AMenu.font().pointSizeF() >= kTextPoints);
     AMenu.hide();
 }

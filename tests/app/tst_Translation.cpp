@@ -23,6 +23,7 @@ QByteArray SavedRun(const QString &AFolder, const QString &AName)
 {
     TLSResult r;
     r.Descr = QStringLiteral("Мазь А_01");
+    r.Color = 0xFF1E90FF;
     r.ReflectorCount = 3;
     r.ReflectorDistances[0] = 5.25;
     r.ReflectorDistances[1] = 4.75;
