@@ -297,8 +297,19 @@ void TestReadability::conditionsDialog()
 
 void TestReadability::inputDialog()
 {
+    // Every row the dialog has, as the list's "Изменить" and "Усреднить"
+    // open it between them.
     TfmDlgInput form;
+    TfmDlgInputParams params;
+    params.StringValue = QStringLiteral("Мазь А_01");
+    params.StringValueLabel = QStringLiteral("Название");
+    params.NumericValueLabel = QStringLiteral("Число");
+    params.BoolValueLabel = QStringLiteral("Удалить исходные");
+    params.ColorValueLabel = QStringLiteral("Цвет");
+    form.Execute(QStringLiteral("Изменить измерение"), {dvString, dvNumeric, dvBool, dvColor}, params,
+                 [](TfmDlgInput *, int) {});
     CheckReadable(form);
+    form.reject();
 }
 
 void TestReadability::messageBoxes()

@@ -15,6 +15,8 @@
 #include "base/UiLanguage.h"
 #include "dialogs/ConditionsFm.h"
 #include "dialogs/SettingsFm.h"
+#include "dialogs/dlgInputFm.h"
+#include "storage/SessionTexts.h"
 #include "storage/SessionConditions.h"
 #include "ui_SettingsFm.h"
 
@@ -149,6 +151,16 @@ int main(int argc, char *argv[])
         conditions.Execute(kSession25, TSessionConditions(), [](TfmConditions *, int) {});
         Save(conditions, all + QStringLiteral("/conditions-%1.png").arg(language));
         conditions.reject();
+        // The input dialog as "Изменить" of the list opens it: name and colour.
+        TfmDlgInput input;
+        TfmDlgInputParams params;
+        params.StringValue = QStringLiteral("Мазь А_01");
+        params.StringValueLabel = SessionTexts::ResultNameLabel();
+        params.ColorValue = kColors[0];
+        params.ColorValueLabel = SessionTexts::ResultColorLabel();
+        input.Execute(SessionTexts::EditResultCaption(), {dvString, dvColor}, params, [](TfmDlgInput *, int) {});
+        Save(input, all + QStringLiteral("/input-%1.png").arg(language));
+        input.reject();
     }
 
     // Every mode in the order the buttons reach it from the start state.
