@@ -254,7 +254,7 @@ void TestSettingsFm::designedWindow()
     TLSSettings s = StoredRecord();
     w.Master = Master(nullptr);
     RunWindow(w, s, [](TfmSettings &f) {
-        QCOMPARE(f.size(), QSize(597, 366));
+        QCOMPARE(f.size(), QSize(720, 480));
         QCOMPARE(f.ui->TabControl1->tabBar()->tabRect(1).height(), 49);
         QVERIFY(f.ui->btOk->geometry().left() > f.ui->btCancel->geometry().right());
         QVERIFY(f.ui->btOk->geometry().right() > f.ui->pnlBottom->width() - 20);
