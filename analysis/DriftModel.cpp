@@ -14,11 +14,6 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("DriftModel", AText);
-}
-
 constexpr double kMsPerHour = 3600.0 * 1000.0;
 // Below this reciprocal condition number the skis and the drift cannot be
 // told apart (each ski run in its own block of time, say).
@@ -78,33 +73,33 @@ TDriftModel TDriftModel::Fit(const TGroupStatistics &AStats, int ADegree, double
 TDriftModel TDriftModel::Fit(const std::vector<TDriftRun> &ARuns, const QStringList &ASkis, const TDriftOptions &AOptions)
 {
     if (AOptions.Degree < 0 || AOptions.Degree > 2)
-        return Refuse(Tr("Степень дрейфа должна быть 0, 1 или 2"));
+        return Refuse(QCoreApplication::translate("DriftModel", "Степень дрейфа должна быть 0, 1 или 2"));
     QStringList skis = ASkis;
     if (skis.isEmpty())
         for (const TDriftRun &r : ARuns)
             if (!skis.contains(r.Group))
                 skis.append(r.Group);
     if (skis.isEmpty())
-        return Refuse(Tr("Нет прогонов"));
+        return Refuse(QCoreApplication::translate("DriftModel", "Нет прогонов"));
     if (!skis.contains(AOptions.Reference))
-        return Refuse(Tr("Эталон «%1» не участвует в сравнении").arg(AOptions.Reference));
+        return Refuse(QCoreApplication::translate("DriftModel", "Эталон «%1» не участвует в сравнении").arg(AOptions.Reference));
 
     std::vector<int> counts(std::size_t(skis.size()), 0);
     for (const TDriftRun &r : ARuns) {
         const qsizetype k = skis.indexOf(r.Group);
         if (k < 0)
-            return Refuse(Tr("Прогон «%1» относится к группе «%2», которой нет в сравнении").arg(r.Descr, r.Group));
+            return Refuse(QCoreApplication::translate("DriftModel", "Прогон «%1» относится к группе «%2», которой нет в сравнении").arg(r.Descr, r.Group));
         ++counts[std::size_t(k)];
     }
     for (qsizetype k = 0; k < skis.size(); ++k)
         if (counts[std::size_t(k)] == 0)
-            return Refuse(Tr("У лыжи «%1» нет прогонов").arg(skis[k]));
+            return Refuse(QCoreApplication::translate("DriftModel", "У лыжи «%1» нет прогонов").arg(skis[k]));
 
     const int degree = AOptions.Degree;
     const int n = int(ARuns.size());
     const int params = int(skis.size()) + degree;
     if (n <= params)
-        return Refuse(Tr("Прогонов (%1) должно быть больше, чем параметров модели (%2)").arg(n).arg(params));
+        return Refuse(QCoreApplication::translate("DriftModel", "Прогонов (%1) должно быть больше, чем параметров модели (%2)").arg(n).arg(params));
 
     QDateTime first;
     QDateTime last;
@@ -113,7 +108,7 @@ TDriftModel TDriftModel::Fit(const std::vector<TDriftRun> &ARuns, const QStringL
         if (degree == 0)
             break;
         if (!r.Finished.isValid())
-            return Refuse(Tr("У прогона «%1» нет времени финиша").arg(r.Descr));
+            return Refuse(QCoreApplication::translate("DriftModel", "У прогона «%1» нет времени финиша").arg(r.Descr));
         if (!first.isValid() || r.Finished < first)
             first = r.Finished;
         if (!last.isValid() || r.Finished > last)
@@ -122,9 +117,9 @@ TDriftModel TDriftModel::Fit(const std::vector<TDriftRun> &ARuns, const QStringL
             moments.push_back(r.Finished.toMSecsSinceEpoch());
     }
     if (degree > 0 && moments.size() == 1)
-        return Refuse(Tr("Все прогоны сделаны в одно время: дрейф не определить"));
+        return Refuse(QCoreApplication::translate("DriftModel", "Все прогоны сделаны в одно время: дрейф не определить"));
     if (degree > 0 && int(moments.size()) <= degree)
-        return Refuse(Tr("Для дрейфа степени %1 нужны прогоны не менее чем в %2 разных моментах")
+        return Refuse(QCoreApplication::translate("DriftModel", "Для дрейфа степени %1 нужны прогоны не менее чем в %2 разных моментах")
                           .arg(degree)
                           .arg(degree + 1));
 
@@ -173,7 +168,7 @@ TDriftModel TDriftModel::Fit(const std::vector<TDriftRun> &ARuns, const QStringL
         info = -1;
     }
     if (info != 1 || rep.taskrcond < kMinRCond)
-        return Refuse(Tr("Лыжи и дрейф не разделить: прогоны каждой лыжи сделаны в своё время"));
+        return Refuse(QCoreApplication::translate("DriftModel", "Лыжи и дрейф не разделить: прогоны каждой лыжи сделаны в своё время"));
 
     m.Ok = true;
     for (int d = 0; d < degree; ++d)

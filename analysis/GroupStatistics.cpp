@@ -20,10 +20,6 @@ namespace {
 // decimals, so real differences are far larger.
 constexpr double kTieTolerance = 1e-9;
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("GroupStatistics", AText);
-}
 
 struct TGroupRuns
 {
@@ -135,7 +131,7 @@ const TGroupStat *TGroupStatistics::Find(const QString &AName) const
 TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupStatOptions &AOptions)
 {
     TGroupStatistics stats;
-    stats.PLegend = Tr("p — поправка Холма на число сравнений; выделено, где p < %1")
+    stats.PLegend = QCoreApplication::translate("GroupStatistics", "p — поправка Холма на число сравнений; выделено, где p < %1")
                         .arg(QLocale().toString(AOptions.Alpha, 'g', 3));
 
     std::vector<TComparedRun> timed;
@@ -145,11 +141,11 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
         const QString group = r->SkiGroup();
         // A damaged file's times are missing or impossible: no result.
         if (r->Damaged)
-            stats.LeftOut.push_back({r->Descr, group, Tr("файл повреждён")});
+            stats.LeftOut.push_back({r->Descr, group, QCoreApplication::translate("GroupStatistics", "файл повреждён")});
         else if (!r->Active)
-            stats.LeftOut.push_back({r->Descr, group, Tr("скрыт")});
+            stats.LeftOut.push_back({r->Descr, group, QCoreApplication::translate("GroupStatistics", "скрыт")});
         else if (!HasTime(*r))
-            stats.LeftOut.push_back({r->Descr, group, Tr("время не больше нуля")});
+            stats.LeftOut.push_back({r->Descr, group, QCoreApplication::translate("GroupStatistics", "время не больше нуля")});
         else
             timed.push_back({r.get(), group});
     }
@@ -181,7 +177,7 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
     for (const TComparedRun &c : timed) {
         if (!TResultAverage::SameLayout(*layout, *c.Run)) {
             stats.LeftOut.push_back({c.Run->Descr, c.Group,
-                                     Tr("другая разметка трассы (%1 отрезков)").arg(c.Run->SegmentCount())});
+                                     QCoreApplication::translate("GroupStatistics", "другая разметка трассы (%1 отрезков)").arg(c.Run->SegmentCount())});
             if (std::find(otherLayout.begin(), otherLayout.end(), c.Group) == otherLayout.end())
                 otherLayout.push_back(c.Group);
             continue;
@@ -192,7 +188,7 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
     for (TGroupRuns &g : groups) {
         g.Mixed = std::find(otherLayout.begin(), otherLayout.end(), g.Name) != otherLayout.end();
         if (g.Mixed)
-            stats.Warnings.append(Tr("Группа «%1» смешивает разные разметки трассы: сравниваются только прогоны "
+            stats.Warnings.append(QCoreApplication::translate("GroupStatistics", "Группа «%1» смешивает разные разметки трассы: сравниваются только прогоны "
                                      "с разметкой эталона").arg(g.Name));
     }
     // Averages beside single runs of their group: the single runs carry the
@@ -202,7 +198,7 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             continue;
         for (const TLSResult *r : g.Averages)
             stats.LeftOut.push_back({r->Descr, g.Name,
-                                     Tr("усреднённый прогон (среднее из %1): в группе есть отдельные прогоны")
+                                     QCoreApplication::translate("GroupStatistics", "усреднённый прогон (среднее из %1): в группе есть отдельные прогоны")
                                          .arg(r->Averaged)});
         g.Averages.clear();
     }
@@ -242,11 +238,11 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             if (described[i].Name == AOptions.Reference)
                 ref = i;
         if (ref == idx.size())
-            stats.Warnings.append(Tr("Отмеченный эталон «%1» не участвует в сравнении").arg(AOptions.Reference));
+            stats.Warnings.append(QCoreApplication::translate("GroupStatistics", "Отмеченный эталон «%1» не участвует в сравнении").arg(AOptions.Reference));
     }
     if (ref < idx.size()) {
         stats.ReferenceMarked = true;
-        stats.ReferenceText = Tr("Эталон: «%1», отмечен пользователем").arg(described[ref].Name);
+        stats.ReferenceText = QCoreApplication::translate("GroupStatistics", "Эталон: «%1», отмечен пользователем").arg(described[ref].Name);
     } else {
         for (std::size_t i : idx)
             if (!described[i].FromAverages) {
@@ -255,13 +251,13 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             }
         if (ref == idx.size())
             ref = idx.front();
-        stats.ReferenceText = Tr("Эталон: «%1», лучшее среднее (при равных средних — меньшее СКО, затем больше "
+        stats.ReferenceText = QCoreApplication::translate("GroupStatistics", "Эталон: «%1», лучшее среднее (при равных средних — меньшее СКО, затем больше "
                                  "прогонов, затем имя)").arg(described[ref].Name);
     }
     const TGroupStat &r = described[ref];
     stats.ReferenceName = r.Name;
     if (r.FromAverages)
-        stats.Warnings.append(Tr("Эталон «%1» состоит из усреднённых прогонов: p и интервалы не вычисляются")
+        stats.Warnings.append(QCoreApplication::translate("GroupStatistics", "Эталон «%1» состоит из усреднённых прогонов: p и интервалы не вычисляются")
                                   .arg(r.Name));
 
     // Ranks by mean over all groups.
@@ -287,17 +283,17 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             else
                 g.SegmentDelta.push_back(std::nullopt);
         if (g.FromAverages || r.FromAverages) {
-            g.NoPReason = Tr("усреднённые прогоны: разброс отдельных прогонов неизвестен");
+            g.NoPReason = QCoreApplication::translate("GroupStatistics", "усреднённые прогоны: разброс отдельных прогонов неизвестен");
             continue;
         }
         if (g.Count < 2 || r.Count < 2) {
-            g.NoPReason = Tr("меньше двух прогонов в группе «%1»").arg(g.Count < 2 ? g.Name : r.Name);
+            g.NoPReason = QCoreApplication::translate("GroupStatistics", "меньше двух прогонов в группе «%1»").arg(g.Count < 2 ? g.Name : r.Name);
             continue;
         }
         const double vg = *g.Sd * *g.Sd / g.Count;
         const double vr = *r.Sd * *r.Sd / r.Count;
         if (vg + vr <= 0.0) {
-            g.NoPReason = Tr("нет разброса ни в одной из двух групп");
+            g.NoPReason = QCoreApplication::translate("GroupStatistics", "нет разброса ни в одной из двух групп");
             continue;
         }
         g.P = StudentT::WelchP(times[i], times[ref]);
@@ -308,7 +304,7 @@ TGroupStatistics TGroupStatistics::Calc(const TResultList &AList, const TGroupSt
             g.CiHigh = *g.Delta + half;
         }
         if (!g.P)
-            g.NoPReason = Tr("p не вычисляется");
+            g.NoPReason = QCoreApplication::translate("GroupStatistics", "p не вычисляется");
     }
     std::vector<std::optional<double>> p;
     for (const TGroupStat &g : described)

@@ -10,9 +10,9 @@
 #include <iterator>
 
 const QString TResultAverage::LayoutMismatchMessage =
-    QStringLiteral("Нельзя объединить измерения с разными конфигурациями рефлекторов");
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ResultAverage", "Нельзя объединить измерения с разными конфигурациями рефлекторов"));
 const QString TResultAverage::OutOfRangeMessage =
-    QStringLiteral("Нельзя объединить измерения: среднее время вне допустимого диапазона");
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ResultAverage", "Нельзя объединить измерения: среднее время вне допустимого диапазона"));
 
 bool TResultAverage::SameLayout(const TLSResult &A, const TLSResult &B)
 {
@@ -45,7 +45,7 @@ std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSRe
     for (std::size_t k = 1; k < sources.size(); ++k) {
         const TLSResult &m = *sources[k];
         if (!SameLayout(*avg, m))
-            throw EAppError(LayoutMismatchMessage);
+            throw EAppError(QCoreApplication::translate("ResultAverage", LayoutMismatchMessage.toUtf8().constData()));
         for (int i = 0; i < n; ++i)
             avg->ReflectorTimesMs[i] += m.ReflectorTimesMs[i];
     }
@@ -57,7 +57,7 @@ std::unique_ptr<TLSResult> TResultAverage::Average(const std::vector<const TLSRe
     // such a record could not even be read back.
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(avg->ReflectorTimesMs[i]) || !std::isfinite(avg->ReflectorFinalTimesMs[i]))
-            throw EAppError(OutOfRangeMessage);
+            throw EAppError(QCoreApplication::translate("ResultAverage", OutOfRangeMessage.toUtf8().constData()));
     avg->Active = true;
     // The average belongs to its first run's ski under its own name ("…M"),
     // stands for all the runs its sources stood for, and is placed in time

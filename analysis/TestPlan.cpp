@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("TestPlan", AText);
-}
-
-} // namespace
-
 TTestPlan::TTestPlan(const TSessionPlan &APlan) : FPlan(APlan)
 {
     SetPosition(FPlan.Position);
@@ -21,20 +12,20 @@ TTestPlan::TTestPlan(const TSessionPlan &APlan) : FPlan(APlan)
 QString TTestPlan::Problem() const
 {
     if (FPlan.Skis.isEmpty())
-        return Tr("В плане нет лыж");
+        return QCoreApplication::translate("TestPlan", "В плане нет лыж");
     if (FPlan.Rounds < 1)
-        return Tr("Число кругов должно быть не меньше 1");
+        return QCoreApplication::translate("TestPlan", "Число кругов должно быть не меньше 1");
     if (FPlan.Order == TPlanOrder::poReferenceBetween) {
         if (FPlan.Reference.isEmpty())
-            return Tr("Для порядка с эталоном между лыжами нужен эталон");
+            return QCoreApplication::translate("TestPlan", "Для порядка с эталоном между лыжами нужен эталон");
         if (FPlan.Between < 1)
-            return Tr("Между эталонами должна быть хотя бы одна лыжа");
+            return QCoreApplication::translate("TestPlan", "Между эталонами должна быть хотя бы одна лыжа");
     }
     if (!FPlan.Reference.isEmpty() && FPlan.Skis.contains(FPlan.Reference))
-        return Tr("Эталон «%1» указан и среди лыж").arg(FPlan.Reference);
+        return QCoreApplication::translate("TestPlan", "Эталон «%1» указан и среди лыж").arg(FPlan.Reference);
     for (qsizetype i = 0; i < FPlan.Skis.size(); ++i)
         if (FPlan.Skis.indexOf(FPlan.Skis[i]) != i)
-            return Tr("Лыжа «%1» указана дважды").arg(FPlan.Skis[i]);
+            return QCoreApplication::translate("TestPlan", "Лыжа «%1» указана дважды").arg(FPlan.Skis[i]);
     return QString();
 }
 
@@ -104,8 +95,8 @@ QString TTestPlan::PositionText() const
     if (!IsValid())
         return Problem();
     if (Done())
-        return Tr("План выполнен: %1 прогонов").arg(Length());
-    return Tr("Прогон %1 из %2, круг %3 из %4: «%5»")
+        return QCoreApplication::translate("TestPlan", "План выполнен: %1 прогонов").arg(Length());
+    return QCoreApplication::translate("TestPlan", "Прогон %1 из %2, круг %3 из %4: «%5»")
         .arg(FPlan.Position + 1)
         .arg(Length())
         .arg(Round())

@@ -3,6 +3,8 @@
 // wiring of the form's controls to the controllers that do the work.
 #include "app/KorvaneFmA.h"
 
+#include "dialogs/TouchStyle.h"
+
 #include "app/AppIcons.h"
 #include "app/IDataFolders.h"
 #include "app/SessionExchange.h"
@@ -30,6 +32,7 @@
 #include "view/ResultListDelegate.h"
 #include "ui_KorvaneFmA.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -75,7 +78,7 @@ TfmKorvane::~TfmKorvane()
 
 QString KorvaneCaption()
 {
-    return QStringLiteral("Откатчик \"Горвик\"");
+    return QCoreApplication::translate("KorvaneFmA", "Откатчик \"Горвик\"");
 }
 
 void TfmKorvane::BuildLayout()
@@ -111,6 +114,7 @@ void TfmKorvane::BuildLayout()
         QFont f = menu->font();
         f.setPointSize(14);
         menu->setFont(f);
+        ApplyTouchStyle(menu);
     }
     connect(ui->btSettings, &QPushButton::clicked, this, &TfmKorvane::btSettingsClick);
     connect(ui->btSession, &QToolButton::clicked, this, &TfmKorvane::btSessionClick);
@@ -313,7 +317,7 @@ void TfmKorvane::InitWorkspace()
     const QString dataPath = FStore->DataPath();
     if (!QDir(dataPath).exists() && !QDir().mkpath(dataPath)) {
         PlayBeepError();
-        throw EFileError(QStringLiteral("Не удалось создать рабочую папку"));
+        throw EFileError(QCoreApplication::translate("KorvaneFmA", "Не удалось создать рабочую папку"));
     }
     // A settings file that could not be read whole does not stop start-up:
     // what was read is applied and the sessions are listed, and the error is

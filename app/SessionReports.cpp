@@ -19,10 +19,9 @@
 #include "view/SummaryFm.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDate>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +51,7 @@ QString TSessionReports::RequireSession() const
 {
     const QString session = FSessions.CurrentSession();
     if (!FSessions.HasSession())
-        throw EAppError(SessionTexts::NoSession);
+        throw EAppError(SessionTexts::NoSession());
     return session;
 }
 
@@ -150,7 +149,7 @@ void TSessionReports::RequireSame(const QString &ASession) const
     // The list is the one shown now; a session changed meanwhile is not
     // written under the old one's name.
     if (FSessions.CurrentSession() != ASession || !FSessions.HasSession())
-        throw EAppError(QStringLiteral("Сессия сменилась, экспорт отменён"));
+        throw EAppError(QCoreApplication::translate("SessionReports", "Сессия сменилась, экспорт отменён"));
 }
 
 void TSessionReports::WriteTable(const QString &ASession, QString AFileName, int AType)
@@ -183,7 +182,7 @@ TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
     if (suffix == QLatin1String("png"))
         return TChartFormat::cfPng;
     if (!suffix.isEmpty())
-        throw EAppError(QStringLiteral("График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
+        throw EAppError(QCoreApplication::translate("SessionReports", "График сохраняется в файл PNG или PDF: %1").arg(QFileInfo(AFileName).fileName()));
     AFileName += QStringLiteral(".png");
     return TChartFormat::cfPng;
 }
@@ -191,7 +190,7 @@ TSessionReports::TChartFormat TSessionReports::ChartFormat(QString &AFileName)
 void TSessionReports::SaveChart()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Сохранить график"), session + QStringLiteral(".png"),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionReports", "Сохранить график"), session + QStringLiteral(".png"),
                            QStringLiteral("PNG (*.png);;PDF (*.pdf)"), [this](int AResult, const QString &AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;
@@ -246,7 +245,7 @@ void TSessionReports::WriteChart(QString AFileName)
                                            FSessions.CurrentSession())
                            : chart.savePng(tempName, 0, 0, 2.0);
     if (!saved || QFileInfo(tempName).size() == 0)
-        throw EFileError(QStringLiteral("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
+        throw EFileError(QCoreApplication::translate("SessionReports", "Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(AFileName)));
     ReplaceFileWith(AFileName, tempName);
     tempName.clear();
 }
@@ -254,7 +253,7 @@ void TSessionReports::WriteChart(QString AFileName)
 void TSessionReports::ExportReport()
 {
     const QString session = RequireSession();
-    FDialogs.SaveFileAsync(QStringLiteral("Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionReports", "Отчёт PDF"), session + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
                            [this, session](int AResult, const QString &AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;

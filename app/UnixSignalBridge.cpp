@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <utility>
@@ -48,9 +49,9 @@ TUnixSignalBridge::TUnixSignalBridge(std::initializer_list<int> ASignals, QObjec
 {
 #ifdef Q_OS_UNIX
     if (gWriteEnd != -1)
-        throw EAppError(QStringLiteral("Обработка сигналов уже включена"));
+        throw EAppError(QCoreApplication::translate("UnixSignalBridge", "Обработка сигналов уже включена"));
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, F->Ends) != 0)
-        throw EAppError(QStringLiteral("Не удалось создать канал для сигналов"));
+        throw EAppError(QCoreApplication::translate("UnixSignalBridge", "Не удалось создать канал для сигналов"));
     gWriteEnd = F->Ends[0];
     FNotifier = new QSocketNotifier(F->Ends[1], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TUnixSignalBridge::ReadSignals);

@@ -15,17 +15,16 @@
 
 #include "base/AppError.h"
 #include "base/UiLanguage.h"
+#include "storage/LSUtils.h"
 #include "storage/QtFileSystem.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QBluetoothLocalDevice>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <csignal>
 #include <optional>
@@ -83,19 +82,31 @@ static void BringToFront(QWidget *AWindow)
     AWindow->activateWindow();
 }
 
+namespace {
+
+// The interface speaks the language chosen in the settings, else the
+// system's (see UiLanguage); it is read once, so a new choice takes effect
+// at the next start. The window reads the settings again, and reports what
+// is wrong with them.
+void InstallTranslations(const IDataFolders &AFolders)
+{
+    TLSSettings settings(AFolders.SettingsFileName());
+    try {
+        settings.Load();
+    } catch (const EAppError &) {
+    }
+    if (!InstallUiTranslators(UiLanguage(QLocale::system(), settings.Language)))
+        qWarning("The interface's translation could not be loaded");
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> summary = RunSummaryCommand(argc, argv))
         return *summary;
     QApplication app(argc, argv);
-    // Qt's own dialogs and buttons (the file dialog, "Cancel") speak the
-    // interface's language, from the translations Qt installs.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_") + UiLanguage(QLocale::system(), QString()),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
     QApplication::setApplicationName(QStringLiteral("Quorvel02"));
-    QApplication::setApplicationDisplayName(KorvaneCaption());
     // The desktop finds the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(AppIcon(QStringLiteral("quorvel02")));
@@ -109,6 +120,8 @@ int main(int argc, char *argv[])
     if (title.isEmpty())
         title = QStringLiteral("Quorvel02");
     TStandardDataFolders folders(title);
+    InstallTranslations(folders);
+    QApplication::setApplicationDisplayName(KorvaneCaption());
     TDataFolderLock dataFolderLock(folders.SessionsPath());
     if (!ClaimDataFolder(dataFolderLock))
         return 0;

@@ -3,6 +3,8 @@
 #include "base/AppError.h"
 #include "base/IDialogService.h"
 
+#include <QCoreApplication>
+
 TErrorDisplay::TErrorDisplay(IDialogService &ADialogs)
     : FDialogs(ADialogs)
 {
@@ -19,7 +21,7 @@ bool TErrorDisplay::Guard(const std::function<void()> &AAction) noexcept
     } catch (const std::exception &e) {
         Show(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        Show(QStringLiteral("Неизвестная ошибка"));
+        Show(QCoreApplication::translate("ErrorDisplay", "Неизвестная ошибка"));
     }
     return false;
 }

@@ -4,11 +4,13 @@
 #include "base/IDialogService.h"
 #include "base/ITimer.h"
 
-const QString TConnectionSteps::RationaleText = QStringLiteral(
-    "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения.");
-const QString TConnectionSteps::NoPermissionText = QStringLiteral(
+#include <QCoreApplication>
+
+const QString TConnectionSteps::RationaleText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConnectionSteps",
+    "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения."));
+const QString TConnectionSteps::NoPermissionText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConnectionSteps",
     "Для обнаружения Bluetooth устройств, Android приложению требуется доступ с сервисам местоположения. "
-    "Доступа нет.");
+    "Доступа нет."));
 
 namespace {
 constexpr int EnableWaitMs = 1000;
@@ -109,16 +111,16 @@ TConnectViewState TConnectionSteps::ViewState() const
     s.indWaitRunning = FConnectionStep != TConnectionStep::csNone && FRequiredAction != TRequiredAction::aNone;
     switch (FConnectionStep) {
     case TConnectionStep::csDevicesDiscovering:
-        s.lState = QStringLiteral("Поиск устройства..");
+        s.lState = QCoreApplication::translate("ConnectionSteps", "Поиск устройства..");
         break;
     case TConnectionStep::csDeviceConnecting:
-        s.lState = QStringLiteral("Подключение..");
+        s.lState = QCoreApplication::translate("ConnectionSteps", "Подключение..");
         break;
     case TConnectionStep::csServicesDiscovering:
-        s.lState = QStringLiteral("Опрос..");
+        s.lState = QCoreApplication::translate("ConnectionSteps", "Опрос..");
         break;
     case TConnectionStep::csNone:
-        s.lState = QStringLiteral("Ожидание..");
+        s.lState = QCoreApplication::translate("ConnectionSteps", "Ожидание..");
         break;
     }
     return s;
@@ -205,7 +207,7 @@ void TConnectionSteps::RequestLocationPermission()
 
 void TConnectionSteps::DisplayRationale(const std::function<void()> &AGoOn)
 {
-    FDialogs.MessageDialogAsync(RationaleText, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
+    FDialogs.MessageDialogAsync(QCoreApplication::translate("ConnectionSteps", RationaleText.toUtf8().constData()), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK,
                                 [AGoOn](int) { AGoOn(); });
 }
 
@@ -215,7 +217,7 @@ void TConnectionSteps::LocationPermissionResult(bool AGranted)
         SetRequiredAction(TRequiredAction::aDescoverDevices);
         FView.Log(QStringLiteral("* aDescoverDevices"));
     } else {
-        FinishWithError(NoPermissionText);
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", NoPermissionText.toUtf8().constData()));
     }
 }
 
@@ -230,7 +232,7 @@ void TConnectionSteps::StartDeviceDiscovery()
     FConnectionStep = TConnectionStep::csDevicesDiscovering;
     UpdateView();
     if (!FMasterBT) {
-        FinishWithError(QStringLiteral("Не удалось запустить обнаружение устройств"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось запустить обнаружение устройств"));
         return;
     }
     FMasterBT->Enable();
@@ -242,7 +244,7 @@ void TConnectionSteps::StartDeviceDiscovery()
         return;
     if (!FMasterBT->StartDiscovery(DiscoveryTimeoutMs)) {
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Не удалось запустить обнаружение устройств"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось запустить обнаружение устройств"));
     }
 }
 
@@ -278,7 +280,7 @@ void TConnectionSteps::bleEndDiscoverDevices()
 {
     if (FEntries.isEmpty()) {
         if (FConnectionStep == TConnectionStep::csDevicesDiscovering)
-            FinishWithError(QStringLiteral("Устройство не обнаружено"));
+            FinishWithError(QCoreApplication::translate("ConnectionSteps", "Устройство не обнаружено"));
         UpdateView();
         return;
     }
@@ -302,7 +304,7 @@ void TConnectionSteps::ConnectSelectedDevice()
     FIsReady = false;
     SetRequiredAction(TRequiredAction::aNone);
     if (FSelectedEntry < 0 || FSelectedEntry >= FEntries.size() || !FMasterBT) {
-        FinishWithError(QStringLiteral("Не удалось соединиться с устройством"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось соединиться с устройством"));
         return;
     }
     FBtDevice = FEntries[FSelectedEntry].Device;
@@ -310,7 +312,7 @@ void TConnectionSteps::ConnectSelectedDevice()
     UpdateView();
     if (!FMasterBT->ConnectDevice(*FBtDevice)) {
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Не удалось соединиться с устройством"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось соединиться с устройством"));
     }
 }
 
@@ -330,7 +332,7 @@ void TConnectionSteps::StartServiceDiscovery()
     UpdateView();
     if (!FMasterBT || !FMasterBT->DiscoverServices()) {
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Не удалось запустить обнаружение сервисов устройства"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось запустить обнаружение сервисов устройства"));
     }
 }
 
@@ -359,7 +361,7 @@ void TConnectionSteps::bleEndDiscoverServices()
     }
     if (kept < 0) {
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Устройство не предоставляет нужный сервис!"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Устройство не предоставляет нужный сервис!"));
         UpdateView();
         return;
     }
@@ -400,9 +402,9 @@ void TConnectionSteps::bleDisconnect()
     const TConnectionStep step = FConnectionStep;
     ResetState();
     if (step == TConnectionStep::csServicesDiscovering || step == TConnectionStep::csDevicesDiscovering) {
-        FinishWithError(QStringLiteral("Не удалось обнаружить сервисы устройства"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось обнаружить сервисы устройства"));
     } else if (step == TConnectionStep::csDeviceConnecting) {
-        FinishWithError(QStringLiteral("Устройство разорвало соединение"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Устройство разорвало соединение"));
     } else if (FSender.IsSending()) {
         // Inside a send: the link is already unwritable, so the rest of the
         // command is dropped; the main window hears of it once the send has
@@ -429,11 +431,11 @@ void TConnectionSteps::bleError(const QString &AMessage)
         break;
     case TConnectionStep::csDeviceConnecting:
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Не удалось соединиться с устройством"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось соединиться с устройством"));
         break;
     case TConnectionStep::csServicesDiscovering:
         ReleaseDevice();
-        FinishWithError(QStringLiteral("Не удалось обнаружить сервисы устройства"));
+        FinishWithError(QCoreApplication::translate("ConnectionSteps", "Не удалось обнаружить сервисы устройства"));
         break;
     case TConnectionStep::csNone:
         // A ready link reports its loss as a disconnect.

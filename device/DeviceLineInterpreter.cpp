@@ -4,6 +4,8 @@
 #include "base/IDebugLog.h"
 #include "device/IDeviceLineSink.h"
 
+#include <QCoreApplication>
+
 TDeviceLineInterpreter::TDeviceLineInterpreter(IDebugLog &ADebugLog, IDeviceLineSink &ASink)
     : FDebugLog(ADebugLog), FSink(ASink)
 {
@@ -11,7 +13,7 @@ TDeviceLineInterpreter::TDeviceLineInterpreter(IDebugLog &ADebugLog, IDeviceLine
 
 QString TDeviceLineInterpreter::DeviceErrorMessage(const QString &ALine)
 {
-    return QStringLiteral("Ошибка откатчика: \r\n") + ALine;
+    return QCoreApplication::translate("DeviceLineInterpreter", "Ошибка откатчика: \r\n") + ALine;
 }
 
 void TDeviceLineInterpreter::OnBTData(const QString &AValue)

@@ -1,5 +1,7 @@
 #include "dialogs/ConditionsFm.h"
 
+#include "dialogs/TouchStyle.h"
+
 #include "base/CloseOnce.h"
 
 #include "base/NumberText.h"
@@ -7,6 +9,7 @@
 #include "storage/ValueText.h"
 #include "ui_ConditionsFm.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -47,17 +50,19 @@ TfmConditions::TfmConditions(QWidget *AParent)
 {
     ui->setupUi(this);
     // Typed on the slope, with gloves: large text and fields.
-    QFont f = font();
-    f.setPointSize(13);
-    setFont(f);
-    // One text for each caption, shared with the report and the CSV.
-    ui->lDate->setText(TSessionConditions::DateCaption);
-    ui->lAirTemperature->setText(TSessionConditions::AirTemperatureCaption);
-    ui->lSnowTemperature->setText(TSessionConditions::SnowTemperatureCaption);
-    ui->lHumidity->setText(TSessionConditions::HumidityCaption);
-    ui->lSnowType->setText(TSessionConditions::SnowTypeCaption);
-    ui->lTrack->setText(TSessionConditions::TrackCaption);
-    ui->lNote->setText(TSessionConditions::NoteCaption);
+    ApplyTouchStyle(this);
+    // One text for each caption, shared with the report and the CSV; shown
+    // in the interface's language.
+    const auto caption = [](const QString &ACaption) {
+        return QCoreApplication::translate("SessionConditions", ACaption.toUtf8().constData());
+    };
+    ui->lDate->setText(caption(TSessionConditions::DateCaption));
+    ui->lAirTemperature->setText(caption(TSessionConditions::AirTemperatureCaption));
+    ui->lSnowTemperature->setText(caption(TSessionConditions::SnowTemperatureCaption));
+    ui->lHumidity->setText(caption(TSessionConditions::HumidityCaption));
+    ui->lSnowType->setText(caption(TSessionConditions::SnowTypeCaption));
+    ui->lTrack->setText(caption(TSessionConditions::TrackCaption));
+    ui->lNote->setText(caption(TSessionConditions::NoteCaption));
     ui->lError->hide();
     connect(ui->chkDate, &QCheckBox::toggled, ui->eDate, &QWidget::setEnabled);
     connect(ui->btOk, &QPushButton::clicked, this, &TfmConditions::btOkClick);
@@ -73,7 +78,7 @@ void TfmConditions::Execute(const QString &ASession, const TSessionConditions &A
     FOnClose = std::move(AOnClose);
     FResult = mrNone;
     FClosed = false;
-    setWindowTitle(QStringLiteral("Условия: %1").arg(ASession));
+    setWindowTitle(QCoreApplication::translate("ConditionsFm", "Условия: %1").arg(ASession));
     ui->chkDate->setChecked(AConditions.Date.isValid());
     ui->eDate->setEnabled(AConditions.Date.isValid());
     ui->eDate->setDate(AConditions.Date.isValid() ? AConditions.Date : QDate::currentDate());
@@ -88,7 +93,7 @@ void TfmConditions::Execute(const QString &ASession, const TSessionConditions &A
     ui->lError->setVisible(!AConditions.Unreadable.isEmpty());
     ui->lError->setText(AConditions.Unreadable.isEmpty()
                         ? QString()
-                        : QStringLiteral("В файле условий не прочитаны значения: %1. "
+                        : QCoreApplication::translate("ConditionsFm", "В файле условий не прочитаны значения: %1. "
                                          "При сохранении они будут заменены.")
                               .arg(AConditions.Unreadable.join(QStringLiteral(", "))));
     open();
@@ -109,12 +114,12 @@ QString TfmConditions::ReadFields()
     for (const auto &n : numbers) {
         if (!ReadNumberField(n.edit, *n.value)) {
             n.edit->setFocus();
-            return QStringLiteral("Не число: %1 «%2»").arg(n.caption, n.edit->text());
+            return QCoreApplication::translate("ConditionsFm", "Не число: %1 «%2»").arg(n.caption, n.edit->text());
         }
     }
     if (c.Humidity && (*c.Humidity < 0.0 || *c.Humidity > 100.0)) {
         ui->eHumidity->setFocus();
-        return QStringLiteral("Влажность должна быть от 0 до 100 %");
+        return QCoreApplication::translate("ConditionsFm", "Влажность должна быть от 0 до 100 %");
     }
     c.SnowType = ui->eSnowType->text().trimmed();
     c.Track = ui->eTrack->text().trimmed();

@@ -1,7 +1,10 @@
 #include "dialogs/QtDialogService.h"
 
+#include "dialogs/TouchStyle.h"
+
 #include "base/CloseOnce.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -38,13 +41,14 @@ void TQtDialogService::MessageDialogAsync(const QString &AMessage, TMsgDlgType A
 {
     auto *box = new QMessageBox(FParent.data()); // deleted on close
     box->setAttribute(Qt::WA_DeleteOnClose);
+    ApplyTouchStyle(box);
     box->setIcon(IconOf(AType));
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setText(AMessage);
     QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton *cancel = nullptr;
     if (AButtons == TMsgDlgButtons::mbOKCancel)
-        cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        cancel = box->addButton(QCoreApplication::translate("QtDialogService", "Отмена"), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(cancel ? static_cast<QAbstractButton *>(cancel) : ok);
     // The handler runs once, whichever way the box is closed.
@@ -66,11 +70,12 @@ void TQtDialogService::InputQueryAsync(const QString &ACaption, const QString &A
 {
     auto *dlg = new QInputDialog(FParent.data()); // deleted on close
     dlg->setAttribute(Qt::WA_DeleteOnClose);
+    ApplyTouchStyle(dlg);
     dlg->setWindowTitle(ACaption);
     dlg->setLabelText(APrompt);
     dlg->setTextValue(ADefault);
     dlg->setOkButtonText(QStringLiteral("OK"));
-    dlg->setCancelButtonText(QStringLiteral("Отмена"));
+    dlg->setCancelButtonText(QCoreApplication::translate("QtDialogService", "Отмена"));
     auto handler = std::make_shared<TInputCloseProc>(std::move(AOnClose));
     QObject::connect(dlg, &QDialog::finished, dlg, [dlg, handler](int AResult) {
         RunCloseOnce(*handler, "Input query close procedure", AResult == QDialog::Accepted ? mrOk : mrCancel,

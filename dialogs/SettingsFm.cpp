@@ -1,5 +1,7 @@
 #include "dialogs/SettingsFm.h"
 
+#include "dialogs/TouchStyle.h"
+
 #include "base/AppError.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,6 +33,10 @@ namespace {
 constexpr int kNameColumn = 0;
 constexpr int kValueColumn = 1;
 
+// The language choices in the order of the box: the system's, then each
+// language by its code.
+const char *const kLanguages[] = {"", "ru", "en"};
+
 QString SegmentName(int ARow)
 {
     return QStringLiteral("%1-%2").arg(ARow + 1).arg(ARow + 2);
@@ -40,7 +47,9 @@ QString SegmentName(int ARow)
 QString HelpPageUrl(const QString &AProgramDir)
 {
     const QDir programDir(AProgramDir);
-    const QString page = QStringLiteral("index.html");
+    // The page in the interface's language: the English translation names
+    // the English page.
+    const QString page = QCoreApplication::translate("HelpPage", "index.html");
     const QString buildTree = programDir.filePath(QStringLiteral("help/") + page);
     // Where the installation puts the page, relative to the program's folder
     // (the build gives it; "../share/quorvel02/help" with the usual folders).
@@ -74,6 +83,9 @@ TfmSettings::TfmSettings(QWidget *AParent)
     : QDialog(AParent), FSettingsTmp(std::make_unique<TLSSettings>(QString())), ui(std::make_unique<Ui::TfmSettings>())
 {
     ui->setupUi(this);
+    ApplyTouchStyle(this);
+    ui->sgReflectors->verticalHeader()->setMinimumSectionSize(TouchTargetPx);
+    ui->sgReflectors->verticalHeader()->setDefaultSectionSize(TouchTargetPx);
     // "Основное" is kept for its fields, which still take part in the copy;
     // nothing shows it.
     ui->TabControl1->setTabVisible(ui->TabControl1->indexOf(ui->tbMain), false);
@@ -159,6 +171,11 @@ void TfmSettings::FillControls()
 
     ui->chkVibro->setChecked(FSettings->UseVibro);
     ui->chkSound->setChecked(FSettings->UseSound);
+    int language = 0; // an unknown code counts as the system's language
+    for (int i = 0; i < int(std::size(kLanguages)); ++i)
+        if (s.Language == QLatin1String(kLanguages[i]))
+            language = i;
+    ui->cbLanguage->setCurrentIndex(language);
 }
 
 void TfmSettings::FillReflectorRows(int ARowCount)
@@ -234,11 +251,13 @@ void TfmSettings::ReadControls()
             continue;
         double length = 0.0;
         if (!TValueText::TryReadNumber(text, length))
-            throw EConvertError(QStringLiteral("Длина участка %1: \"%2\" не является числом").arg(SegmentName(r), text));
+            throw EConvertError(QCoreApplication::translate("SettingsFm", "Длина участка %1: \"%2\" не является числом").arg(SegmentName(r), text));
         s.ReflectorDistances[r] = length;
     }
     s.UseVibro = ui->chkVibro->isChecked();
     s.UseSound = ui->chkSound->isChecked();
+    const int language = ui->cbLanguage->currentIndex();
+    s.Language = language > 0 && language < int(std::size(kLanguages)) ? QString::fromLatin1(kLanguages[language]) : QString();
 }
 
 void TfmSettings::ApplyProMode()

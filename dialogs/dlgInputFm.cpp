@@ -1,5 +1,7 @@
 #include "dialogs/dlgInputFm.h"
 
+#include "dialogs/TouchStyle.h"
+
 #include "base/CloseOnce.h"
 
 #include "base/Rounding.h"
@@ -17,6 +19,7 @@ TfmDlgInput::TfmDlgInput(QWidget *AParent)
     : QDialog(AParent), ui(std::make_unique<Ui::TfmDlgInput>())
 {
     ui->setupUi(this);
+    ApplyTouchStyle(this);
     connect(ui->btOk, &QPushButton::clicked, this, &TfmDlgInput::btOkClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmDlgInput::btCancelClick);
 }

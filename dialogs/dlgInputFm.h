@@ -72,8 +72,9 @@ class TfmDlgInput : public QDialog
 public:
     static constexpr int DesignedWidth = 488;
     static constexpr int CaptionHeight = 25;
-    static constexpr int RowHeight = 48;
-    static constexpr int BottomHeight = 42;
+    // A 48 px control with room around it, for a gloved finger.
+    static constexpr int RowHeight = 64;
+    static constexpr int BottomHeight = 64;
     // The height with every row shown; kept when no row is.
     static constexpr int DesignedHeight = BottomHeight + CaptionHeight + 4 * RowHeight + 10;
 

@@ -6,7 +6,9 @@ set -euo pipefail
 
 # What the build needs (the SVG module brings the icon engine that draws
 # the program's icons; rsvg-convert draws the PNG sizes of its menu icon;
-# Qt's translations give its standard dialogs the user's language).
+# Qt's translations give its standard dialogs the user's language; Qt's
+# LinguistTools, lupdate and lrelease, build the interface's English
+# translation and check that it is complete).
 BUILD_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-connectivity-dev qt6-multimedia-dev
@@ -17,6 +19,7 @@ BUILD_PACKAGES=(
   librsvg2-bin
   qt6-translations-l10n
   libarchive-dev libxlsxwriter-dev
+  qt6-tools-dev qt6-l10n-tools
 )
 
 # What the tests need on top (offscreen and X11 platform plugins, a virtual

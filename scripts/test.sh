@@ -15,6 +15,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # outside app/ reaches into the main window.
 python3 scripts/include-graph.py
 
+# Every text of the interface has its English translation.
+./scripts/check-translations.sh
+
 jobs=$(nproc)
 werror=OFF
 sanitize=${QUORVEL_SANITIZE:-0}

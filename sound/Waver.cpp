@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 
+#include <QCoreApplication>
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -18,12 +19,12 @@ namespace {
 
 QString CannotOpenText()
 {
-    return QStringLiteral("Устройство не открывается");
+    return QCoreApplication::translate("Waver", "Устройство не открывается");
 }
 
 QString SoundErrorText()
 {
-    return QStringLiteral("Ошибка при работе со звуком");
+    return QCoreApplication::translate("Waver", "Ошибка при работе со звуком");
 }
 
 // Only the integer PCM layouts of the wave header have a Qt counterpart;

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "storage/ValueText.h"
 
+#include <QCoreApplication>
 #include <QColor>
 #include <QHash>
 
@@ -115,6 +116,6 @@ TAlphaColor TColorText::ReadColor(const QString &AText)
 {
     TAlphaColor c = 0;
     if (!TryReadColor(AText, c))
-        throw EConvertError(QStringLiteral("\"%1\" не является цветом").arg(AText));
+        throw EConvertError(QCoreApplication::translate("ColorText", "\"%1\" не является цветом").arg(AText));
     return c;
 }

@@ -152,7 +152,7 @@ void TLSResult::SaveToFile(const QString &AFileName) const
 {
     const QString folder = QFileInfo(AFileName).absolutePath();
     if (!QDir(folder).exists() && !QDir().mkdir(folder))
-        throw EFileError(QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        throw EFileError(QCoreApplication::translate("LSResult", "Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
 
     TIniDocument doc = TIniDocument::LoadFromFile(AFileName);
     SaveToDocument(doc);
@@ -204,7 +204,7 @@ void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileN
         // The arrays hold MaxSegments segments; a count outside 0..102 cannot
         // be a measurement this program wrote.
         if (count < 0 || count > MaxReflectors)
-            throw EFileError(QStringLiteral("Файл измерения \"%1\" повреждён: недопустимое число рефлекторов %2")
+            throw EFileError(QCoreApplication::translate("LSResult", "Файл измерения \"%1\" повреждён: недопустимое число рефлекторов %2")
                                  .arg(shown)
                                  .arg(count));
         ReflectorCount = count;
@@ -252,7 +252,7 @@ void TLSResult::LoadFromDocument(const TIniDocument &ADoc, const QString &AFileN
                                .arg(damage.join(QStringLiteral("; ")));
         }
     } catch (const EConvertError &e) {
-        throw EConvertError(QStringLiteral("Ошибка в файле измерения \"%1\": %2").arg(shown, e.Message()));
+        throw EConvertError(QCoreApplication::translate("LSResult", "Ошибка в файле измерения \"%1\": %2").arg(shown, e.Message()));
     }
     RecalcFinalTimeMs();
 }

@@ -74,6 +74,7 @@ void TLSSettings::Reset()
     SavePath.clear();
     Autosave = false;
     BaseTestName = QStringLiteral("Изм_");
+    Language.clear();
     Fix01 = false;
     UnreadDistances.clear();
 }
@@ -98,6 +99,7 @@ void TLSSettings::AssignFrom(const TLSSettings &ASettings)
     SavePath = ASettings.SavePath;
     Autosave = ASettings.Autosave;
     BaseTestName = ASettings.BaseTestName;
+    Language = ASettings.Language;
     Fix01 = ASettings.Fix01;
     UnreadDistances = ASettings.UnreadDistances;
 }
@@ -168,6 +170,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
     ReadFlag(ADoc, kMain, QStringLiteral("UseVibration"), UseVibro);
     ReadFlag(ADoc, kMain, QStringLiteral("UseSound"), UseSound);
     ReadText(ADoc, kMain, QStringLiteral("BaseTestName"), BaseTestName);
+    ReadText(ADoc, kMain, QStringLiteral("Language"), Language);
 
     ReadInt(ADoc, kReflectors, QStringLiteral("ReflectorCount"), ReflectorCount);
     // Outside the range of the settings window the count would overflow the
@@ -186,7 +189,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
             ReflectorDistances[i] = TValueText::ReadNumber(ADoc.ReadString(kReflectors, key));
         } catch (const EConvertError &e) {
             UnreadDistances.insert(i, ReflectorDistances[i]);
-            errors.append(QStringLiteral("ключ %1: %2").arg(key, e.Message()));
+            errors.append(QCoreApplication::translate("LSSettings", "ключ %1: %2").arg(key, e.Message()));
         }
     }
 
@@ -227,7 +230,7 @@ void TLSSettings::LoadFromDocument(const TIniDocument &ADoc, const QString &Afil
     clamp("MaxFluxValue", MaxFluxValue, 0, MaxMaxFluxValue);
 
     if (!errors.isEmpty())
-        throw EConvertError(QStringLiteral("Ошибка в файле настроек \"%1\", %2")
+        throw EConvertError(QCoreApplication::translate("LSSettings", "Ошибка в файле настроек \"%1\", %2")
                                 .arg(QDir::toNativeSeparators(AfileName), errors.join(QStringLiteral("; "))));
 }
 
@@ -235,7 +238,7 @@ void TLSSettings::SaveToFile(const QString &AfileName) const
 {
     const QString folder = QFileInfo(AfileName).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Не удалось создать папку с настройками"));
+        throw EFileError(QCoreApplication::translate("LSSettings", "Не удалось создать папку с настройками"));
 
     const std::optional<QByteArray> bytes = ReadSmallFile(AfileName);
     const bool changedOnDisk = FStateFile == AfileName && bytes != FStateBytes;
@@ -299,6 +302,10 @@ void TLSSettings::SaveToDocument(TIniDocument &ADoc) const
     writeFlag(QStringLiteral("UseVibration"), UseVibro);
     writeFlag(QStringLiteral("UseSound"), UseSound);
     ADoc.WriteString(kMain, QStringLiteral("BaseTestName"), BaseTestName);
+    // Only a chosen language is written, so the files of those who never
+    // chose one stay as they were.
+    if (!Language.isEmpty() || ADoc.HasKey(kMain, QStringLiteral("Language")))
+        ADoc.WriteString(kMain, QStringLiteral("Language"), Language);
     writeFlag(QStringLiteral("Fix01"), Fix01);
     ADoc.WriteString(kReflectors, QStringLiteral("ReflectorCount"), QString::number(ReflectorCount));
     const int n = std::clamp(ReflectorCount - 1, 0, MaxDistances);

@@ -81,6 +81,9 @@ public:
     QString SavePath;
     bool Autosave = false;
     QString BaseTestName;
+    // The interface's language, "ru" or "en"; empty: the system's (see
+    // UiLanguage). Read at start.
+    QString Language;
     bool Fix01 = false;
     // Distances whose text in the file could not be read, with the value
     // the record kept instead. Saving leaves such a text in the file as it

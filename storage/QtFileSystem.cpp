@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/OsErrorText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QString CopyContent(const QString &AFrom, const QString &ATo)
                 continue;
             errno = 0;
             if (!QDir().mkdir(target))
-                return QStringLiteral("не удалось создать папку %1: %2").arg(Shown(target), SystemReason());
+                return QCoreApplication::translate("QtFileSystem", "не удалось создать папку %1: %2").arg(Shown(target), SystemReason());
             const QString reason = CopyContent(e.filePath(), target);
             if (!reason.isEmpty())
                 return reason;
@@ -70,18 +71,18 @@ void TQtFileSystem::CreateFolder(const QString &APath)
         return;
     errno = 0;
     if (!QDir().mkpath(APath))
-        Fail(QStringLiteral("Не удалось создать папку %1").arg(Shown(APath)), SystemReason());
+        Fail(QCoreApplication::translate("QtFileSystem", "Не удалось создать папку %1").arg(Shown(APath)), SystemReason());
 }
 
 void TQtFileSystem::MoveFolder(const QString &AFrom, const QString &ATo)
 {
-    const QString message = QStringLiteral("Не удалось переместить папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось переместить папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
     if (!QFileInfo(AFrom).isDir())
-        Fail(message, QStringLiteral("папка не найдена"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка не найдена"));
     // Some systems let a rename replace an empty folder; a move must never
     // replace anything.
     if (QFileInfo::exists(ATo))
-        Fail(message, QStringLiteral("папка с таким именем уже существует"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка с таким именем уже существует"));
     errno = 0;
     if (!QDir().rename(AFrom, ATo))
         Fail(message, SystemReason());
@@ -89,14 +90,14 @@ void TQtFileSystem::MoveFolder(const QString &AFrom, const QString &ATo)
 
 void TQtFileSystem::CopyFolder(const QString &AFrom, const QString &ATo)
 {
-    const QString message = QStringLiteral("Не удалось скопировать папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось скопировать папку %1 в %2").arg(Shown(AFrom), Shown(ATo));
     if (!QFileInfo(AFrom).isDir())
-        Fail(message, QStringLiteral("папка не найдена"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка не найдена"));
     if (QFileInfo::exists(ATo))
-        Fail(message, QStringLiteral("папка с таким именем уже существует"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "папка с таким именем уже существует"));
     errno = 0;
     if (!QDir().mkpath(ATo))
-        Fail(message, QStringLiteral("не удалось создать папку %1: %2").arg(Shown(ATo), SystemReason()));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "не удалось создать папку %1: %2").arg(Shown(ATo), SystemReason()));
     const QString reason = CopyContent(AFrom, ATo);
     if (!reason.isEmpty()) {
         // A half copy would look like a complete session.
@@ -110,7 +111,7 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
     const QFileInfo info(APath);
     if (!info.exists() && !info.isSymLink())
         return;
-    const QString message = QStringLiteral("Не удалось удалить папку %1").arg(Shown(APath));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось удалить папку %1").arg(Shown(APath));
     // A link to a folder goes as a link; the files of its target stay.
     if (info.isSymLink()) {
         QFile link(APath);
@@ -120,7 +121,7 @@ void TQtFileSystem::DeleteFolder(const QString &APath)
         return;
     }
     if (!info.isDir())
-        Fail(message, QStringLiteral("это не папка"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "это не папка"));
     errno = 0;
     if (!QDir(APath).removeRecursively())
         Fail(message, SystemReason());
@@ -131,9 +132,9 @@ void TQtFileSystem::DeleteFile(const QString &APath)
     const QFileInfo info(APath);
     if (!info.exists() && !info.isSymLink())
         return;
-    const QString message = QStringLiteral("Не удалось удалить файл %1").arg(Shown(APath));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось удалить файл %1").arg(Shown(APath));
     if (info.isDir() && !info.isSymLink())
-        Fail(message, QStringLiteral("это папка"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "это папка"));
     QFile f(APath);
     errno = 0;
     if (!f.remove())
@@ -145,7 +146,7 @@ void TQtFileSystem::RenameFile(const QString &AFrom, const QString &ATo)
     QFile f(AFrom);
     errno = 0;
     if (!f.rename(ATo))
-        Fail(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)),
+        Fail(QCoreApplication::translate("QtFileSystem", "Не удалось переименовать файл %1 в %2").arg(Shown(AFrom), Shown(ATo)),
              FileErrorReason(f.error(), errno));
 }
 

@@ -4,17 +4,18 @@
 #include "storage/IniDocument.h"
 #include "storage/ValueText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 const QString TSessionConditions::FileName = QStringLiteral("session.ini");
 
-const QString TSessionConditions::DateCaption = QStringLiteral("Дата");
-const QString TSessionConditions::AirTemperatureCaption = QStringLiteral("Температура воздуха, °C");
-const QString TSessionConditions::SnowTemperatureCaption = QStringLiteral("Температура снега, °C");
-const QString TSessionConditions::HumidityCaption = QStringLiteral("Влажность, %");
-const QString TSessionConditions::SnowTypeCaption = QStringLiteral("Снег");
-const QString TSessionConditions::TrackCaption = QStringLiteral("Трасса");
-const QString TSessionConditions::NoteCaption = QStringLiteral("Примечание");
+const QString TSessionConditions::DateCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Дата"));
+const QString TSessionConditions::AirTemperatureCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Температура воздуха, °C"));
+const QString TSessionConditions::SnowTemperatureCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Температура снега, °C"));
+const QString TSessionConditions::HumidityCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Влажность, %"));
+const QString TSessionConditions::SnowTypeCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Снег"));
+const QString TSessionConditions::TrackCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Трасса"));
+const QString TSessionConditions::NoteCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("SessionConditions", "Примечание"));
 
 namespace {
 

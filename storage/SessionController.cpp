@@ -74,18 +74,18 @@ void TSessionController::RequireSession() const
 {
     // A run's file lives in a session's folder, never in the sessions root.
     if (!HasSession())
-        throw EAppError(SessionTexts::NoSession);
+        throw EAppError(SessionTexts::NoSession());
 }
 
 void TSessionController::CheckBeforeStart() const
 {
     if (!HasSession()) {
         FSignals.PlayBeepError();
-        throw EAppError(SessionTexts::NoSession);
+        throw EAppError(SessionTexts::NoSession());
     }
     if (!SessionNames::IsValidName(FBaseName)) {
         FSignals.PlayBeepError();
-        throw EAppError(SessionTexts::InvalidBaseName);
+        throw EAppError(SessionTexts::InvalidBaseName());
     }
 }
 
@@ -107,11 +107,11 @@ bool TSessionController::CheckNewResultName(const QString &AName, bool AShowMess
         return true;
     case TNameCheck::ncTaken:
         if (AShowMessages)
-            FDialogs.MessageDialogAsync(SessionTexts::ResultExists, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+            FDialogs.MessageDialogAsync(SessionTexts::ResultExists(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         return false;
     case TNameCheck::ncInvalid:
         if (AShowMessages)
-            FDialogs.MessageDialogAsync(SessionTexts::InvalidName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+            FDialogs.MessageDialogAsync(SessionTexts::InvalidName(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         return false;
     }
     return false;
@@ -127,7 +127,7 @@ void TSessionController::DoFinish(std::unique_ptr<TLSResult> ARun)
     };
     SessionNames::TResultNameSearch search = SessionNames::FindFreeResultName(FBaseName, FNextNumber, isTaken);
     if (search.Status == TNameCheck::ncInvalid)
-        throw EAppError(SessionTexts::InvalidBaseName);
+        throw EAppError(SessionTexts::InvalidBaseName());
     QString notice;
     if (search.Status == TNameCheck::ncFree) {
         SetNextNumber(search.Number);
@@ -219,10 +219,10 @@ bool TSessionController::CheckNewSessionName(const QString &AName) const
     case TNameCheck::ncFree:
         return true;
     case TNameCheck::ncTaken:
-        FDialogs.MessageDialogAsync(SessionTexts::SessionExists, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+        FDialogs.MessageDialogAsync(SessionTexts::SessionExists(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         return false;
     case TNameCheck::ncInvalid:
-        FDialogs.MessageDialogAsync(SessionTexts::InvalidName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+        FDialogs.MessageDialogAsync(SessionTexts::InvalidName(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         return false;
     }
     return false;
@@ -230,7 +230,7 @@ bool TSessionController::CheckNewSessionName(const QString &AName) const
 
 void TSessionController::DoSessionAddAction()
 {
-    FDialogs.InputQueryAsync(QString(), SessionTexts::SessionPrompt,
+    FDialogs.InputQueryAsync(QString(), SessionTexts::SessionPrompt(),
                              SessionNames::DefaultSessionName(QDate::currentDate()),
                              [this](int AResult, const QString &AValue) { SessionAddClosed(AResult, AValue); });
 }
@@ -251,7 +251,7 @@ void TSessionController::DoSessionEditAction()
 {
     if (!HasSession())
         return;
-    FInputs.InputString(SessionTexts::RenameSessionCaption, SessionTexts::SessionNameLabel, CurrentSession(),
+    FInputs.InputString(SessionTexts::RenameSessionCaption(), SessionTexts::SessionNameLabel(), CurrentSession(),
                         [this](const TInputAnswer &AAnswer) { SessionEditClosed(AAnswer); });
 }
 
@@ -275,7 +275,7 @@ void TSessionController::DoSessionCopyAction()
 {
     if (!HasSession())
         return;
-    FInputs.InputString(SessionTexts::CopySessionCaption, SessionTexts::SessionNameLabel,
+    FInputs.InputString(SessionTexts::CopySessionCaption(), SessionTexts::SessionNameLabel(),
                         CurrentSession() + QLatin1Char('_'),
                         [this](const TInputAnswer &AAnswer) { SessionCopyClosed(AAnswer); });
 }

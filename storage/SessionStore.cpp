@@ -22,10 +22,6 @@ namespace {
 const QString kExtension = QStringLiteral(".strc");
 const QString kTemporaryFolderPrefix = QStringLiteral(".~quorvel-");
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("SessionStore", AText);
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ QString TSessionLoad::SkippedMessage() const
 {
     if (SkippedFiles.isEmpty())
         return QString();
-    return QStringLiteral("Не удалось прочитать файлы измерений, они пропущены:\r\n") +
+    return QCoreApplication::translate("SessionStore", "Не удалось прочитать файлы измерений, они пропущены:\r\n") +
            SkippedFiles.join(QStringLiteral("\r\n"));
 }
 
@@ -152,7 +148,7 @@ void TSessionStore::CreateSession(const QString &AName)
     try {
         FFileSystem.CreateFolder(folder);
     } catch (const EFileError &) {
-        throw EFileError(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
+        throw EFileError(QCoreApplication::translate("SessionStore", "Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
     }
 }
 
@@ -266,12 +262,12 @@ QString TSessionStore::ResultFileOf(const QString &ASession, const TLSResult &R)
 void TSessionStore::RequireWritable(const QString &ASession, const TLSResult &R) const
 {
     if (R.Damaged)
-        throw EFileError(Tr("Измерение \"%1\" повреждено, программа его не перезаписывает. %2")
+        throw EFileError(QCoreApplication::translate("SessionStore", "Измерение \"%1\" повреждено, программа его не перезаписывает. %2")
                              .arg(R.Descr, R.DamageReason));
     // Writing the file would make the folder again, and with it a session
     // that was deleted or renamed meanwhile.
     if (!SessionExists(ASession))
-        throw EFileError(Tr("Сессии \"%1\" больше нет: её папку %2 удалили или переименовали. "
+        throw EFileError(QCoreApplication::translate("SessionStore", "Сессии \"%1\" больше нет: её папку %2 удалили или переименовали. "
                             "Измерение \"%3\" не сохранено.")
                              .arg(ASession, QDir::toNativeSeparators(SessionFolder(ASession)), R.Descr));
 }

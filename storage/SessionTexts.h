@@ -4,21 +4,22 @@
 
 // The texts the session bar, the naming of runs and the list actions show.
 namespace SessionTexts {
-inline const QString SessionExists = QStringLiteral("Сессия с таким названием уже существует");
-inline const QString ResultExists = QStringLiteral("Измерение с таким названием уже существует");
-inline const QString InvalidName = QStringLiteral("Недопустимые символы в названии");
-inline const QString InvalidBaseName = QStringLiteral("Недопустимые символы в наименовании измерения");
-inline const QString NoSession = QStringLiteral("Необходимо выбрать сессию из списка или начать новую");
-inline const QString SessionPrompt = QStringLiteral("Наименование сессии");
-inline const QString RenameSessionCaption = QStringLiteral("Изменить сессию");
-inline const QString CopySessionCaption = QStringLiteral("Копия сессии");
-inline const QString SessionNameLabel = QStringLiteral("Наименование");
-inline const QString EditResultCaption = QStringLiteral("Изменить измерение");
-inline const QString ResultNameLabel = QStringLiteral("Название");
-inline const QString ResultColorLabel = QStringLiteral("Цвет");
-inline const QString AverageCaption = QStringLiteral("Усреднить результат");
-inline const QString AverageNameLabel = QStringLiteral("Новое название");
-inline const QString AverageDeleteLabel = QStringLiteral("Удалить исходные");
+// Each in the interface's language.
+QString SessionExists();
+QString ResultExists();
+QString InvalidName();
+QString InvalidBaseName();
+QString NoSession();
+QString SessionPrompt();
+QString RenameSessionCaption();
+QString CopySessionCaption();
+QString SessionNameLabel();
+QString EditResultCaption();
+QString ResultNameLabel();
+QString ResultColorLabel();
+QString AverageCaption();
+QString AverageNameLabel();
+QString AverageDeleteLabel();
 
 // "Удалить \"<name>\"?"
 QString DeleteQuestion(const QString &AName);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -34,7 +35,7 @@ double TValueText::ReadNumber(const QString &AText)
 {
     double v = 0.0;
     if (!TryReadNumber(AText, v))
-        throw EConvertError(QStringLiteral("\"%1\" не является числом").arg(AText));
+        throw EConvertError(QCoreApplication::translate("ValueText", "\"%1\" не является числом").arg(AText));
     return v;
 }
 

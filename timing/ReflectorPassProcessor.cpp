@@ -12,6 +12,7 @@
 #include "timing/RunState.h"
 #include "timing/TimeMeter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 TReflectorPassProcessor::TReflectorPassProcessor(TRunState &ARun, const TLSSettings &ASettings,
@@ -59,7 +60,7 @@ void TReflectorPassProcessor::OnSensorData(double ADeviceTime, double AFluxValue
     if (!FHost.IsBTConnectionActive()) {
         Abandon();
         FSignals.PlayBeepError();
-        FDialogs.MessageDialogAsync(QStringLiteral("Разрыв связи с откатчиком"), TMsgDlgType::mtError,
+        FDialogs.MessageDialogAsync(QCoreApplication::translate("ReflectorPassProcessor", "Разрыв связи с откатчиком"), TMsgDlgType::mtError,
                                     TMsgDlgButtons::mbOK);
         return;
     }

@@ -2,17 +2,25 @@
 
 #include "storage/LSResult.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
-const QString TChartDrawing::DistanceTitle = QStringLiteral("Расстояние, м");
-const QString TChartDrawing::TimeTitle = QStringLiteral("Время, с");
-const QString TChartDrawing::SpeedTitle = QStringLiteral("Скорость, м/с");
-const QString TChartDrawing::BehindBestTitle = QStringLiteral("Время от мин., с");
-const QString TChartDrawing::BehindSegmentTitle = QStringLiteral("Время от мин. на уч., c");
-const QString TChartDrawing::UnnamedTitle = QStringLiteral("Измер. №");
+const QString TChartDrawing::DistanceTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Расстояние, м"));
+const QString TChartDrawing::TimeTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Время, с"));
+const QString TChartDrawing::SpeedTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Скорость, м/с"));
+const QString TChartDrawing::BehindBestTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Время от мин., с"));
+const QString TChartDrawing::BehindSegmentTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Время от мин. на уч., c"));
+const QString TChartDrawing::UnnamedTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ChartDrawing", "Измер. №"));
 
 namespace {
+
+// A title above, in the interface's language.
+QString Shown(const QString &ATitle)
+{
+    return QCoreApplication::translate("ChartDrawing", ATitle.toUtf8().constData());
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -30,7 +38,7 @@ void AddLimited(std::vector<QPointF> &APoints, double AX, double AY, double AGap
 
 TChartDrawing::TChartDrawing()
 {
-    FAxes.Bottom.Title = DistanceTitle;
+    FAxes.Bottom.Title = Shown(DistanceTitle);
 }
 
 TChartDrawing::~TChartDrawing() = default;
@@ -40,7 +48,7 @@ bool TChartDrawing::DrawResult(const TLSResult &AResult, bool ASpline, const TCh
 {
     TChartLine &line = FLine;
     FReflectorLines.clear();
-    line.Title = AResult.Descr.isEmpty() ? UnnamedTitle + QString::number(ASeriesNumber) : AResult.Descr;
+    line.Title = AResult.Descr.isEmpty() ? Shown(UnnamedTitle) + QString::number(ASeriesNumber) : AResult.Descr;
     line.Points.clear();
     // Time lines without smoothing start where the run starts.
     if (!ASpline && AModes.FGraphMode == TLSGraphMode::gmTime)
@@ -165,29 +173,29 @@ void TChartDrawing::SetAxes(const TChartModes &AModes, double ATotalDistance, do
     left.AutoMaximum = true;
     if (AModes.FXAxisTimeMode) {
         bottom.Maximum = ATotalTime;
-        bottom.Title = TimeTitle;
+        bottom.Title = Shown(TimeTitle);
     } else {
         bottom.Maximum = ATotalDistance;
-        bottom.Title = DistanceTitle;
+        bottom.Title = Shown(DistanceTitle);
     }
     // The titles follow the sub-mode even where smoothing draws absolute time.
     if (timeMode) {
         switch (AModes.FTimeGraphMode) {
         case 1:
-            left.Title = BehindBestTitle;
+            left.Title = Shown(BehindBestTitle);
             break;
         case 2:
-            left.Title = BehindSegmentTitle;
+            left.Title = Shown(BehindSegmentTitle);
             break;
         default:
-            left.Title = TimeTitle;
+            left.Title = Shown(TimeTitle);
             break;
         }
         if (AModes.FXAxisTimeMode)
-            left.Title = DistanceTitle;
+            left.Title = Shown(DistanceTitle);
     }
     if (AModes.OverSpeed()) {
-        bottom.Title = SpeedTitle;
+        bottom.Title = Shown(SpeedTitle);
         bottom.AutoMaximum = true;
         bottom.AutoMinimum = true;
     }

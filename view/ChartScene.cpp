@@ -10,11 +10,6 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("TChartScene", AText);
-}
-
 // Positions closer than this are one reflector of two layouts, m.
 constexpr double SamePosition = 1e-6;
 
@@ -30,16 +25,16 @@ bool TChartScene::SmoothingAvailable(const TChartModes &AModes)
 
 QString TChartScene::SmoothingUnavailableHint()
 {
-    return Tr("Отставание от лучших считается по отражателям: эти виды строятся без сглаживания");
+    return QCoreApplication::translate("TChartScene", "Отставание от лучших считается по отражателям: эти виды строятся без сглаживания");
 }
 
 QString TChartScene::BottomTitleOf(const TChartModes &AModes)
 {
     if (AModes.OverSpeed())
-        return Tr("Скорость, м/с");
+        return QCoreApplication::translate("TChartScene", "Скорость, м/с");
     if (AModes.FXAxisTimeMode)
-        return Tr("Время, с");
-    return Tr("Расстояние, м");
+        return QCoreApplication::translate("TChartScene", "Время, с");
+    return QCoreApplication::translate("TChartScene", "Расстояние, м");
 }
 
 QString TChartScene::LeftTitleOf(const TChartModes &AModes)
@@ -47,18 +42,18 @@ QString TChartScene::LeftTitleOf(const TChartModes &AModes)
     switch (AModes.FGraphMode) {
     case TLSGraphMode::gmTime:
         if (AModes.FXAxisTimeMode)
-            return Tr("Расстояние, м");
+            return QCoreApplication::translate("TChartScene", "Расстояние, м");
         if (AModes.FTimeGraphMode == 1)
-            return Tr("Время от мин., с");
+            return QCoreApplication::translate("TChartScene", "Время от мин., с");
         if (AModes.FTimeGraphMode == 2)
-            return Tr("Время от мин. на уч., c"); // a Latin c, as the window always wrote it
-        return Tr("Время, с");
+            return QCoreApplication::translate("TChartScene", "Время от мин. на уч., c"); // a Latin c, as the window always wrote it
+        return QCoreApplication::translate("TChartScene", "Время, с");
     case TLSGraphMode::gmVelocity:
-        return Tr("Скорость, м/с");
+        return QCoreApplication::translate("TChartScene", "Скорость, м/с");
     case TLSGraphMode::gmAcceleration:
         if (AModes.FAccMode == 2 && AModes.FSplineMode)
-            return Tr("Разность ускорений, м/с²");
-        return Tr("Ускорение, м/с²");
+            return QCoreApplication::translate("TChartScene", "Разность ускорений, м/с²");
+        return QCoreApplication::translate("TChartScene", "Ускорение, м/с²");
     }
     return QString();
 }
@@ -70,31 +65,31 @@ QString TChartScene::TitleOf(const TChartModes &AModes)
     case TLSGraphMode::gmTime:
         if (AModes.FXAxisTimeMode)
             title = AModes.FTimeGraphMode == 0
-                        ? Tr("Путь по времени")
-                        : Tr("Путь по времени (отставание от лучших строится только по расстоянию)");
+                        ? QCoreApplication::translate("TChartScene", "Путь по времени")
+                        : QCoreApplication::translate("TChartScene", "Путь по времени (отставание от лучших строится только по расстоянию)");
         else if (AModes.FTimeGraphMode == 1)
-            title = Tr("Отставание от лучшего времени на отражателе");
+            title = QCoreApplication::translate("TChartScene", "Отставание от лучшего времени на отражателе");
         else if (AModes.FTimeGraphMode == 2)
-            title = Tr("Отставание от лучшего времени на участке");
+            title = QCoreApplication::translate("TChartScene", "Отставание от лучшего времени на участке");
         else
-            title = Tr("Время по расстоянию");
+            title = QCoreApplication::translate("TChartScene", "Время по расстоянию");
         break;
     case TLSGraphMode::gmVelocity:
-        title = AModes.FXAxisTimeMode ? Tr("Скорость по времени") : Tr("Скорость по расстоянию");
+        title = AModes.FXAxisTimeMode ? QCoreApplication::translate("TChartScene", "Скорость по времени") : QCoreApplication::translate("TChartScene", "Скорость по расстоянию");
         break;
     case TLSGraphMode::gmAcceleration:
         if (AModes.FAccMode == 1)
-            title = Tr("Ускорение по скорости");
+            title = QCoreApplication::translate("TChartScene", "Ускорение по скорости");
         else if (AModes.FAccMode == 2)
             title = AModes.FSplineMode
-                        ? Tr("Разность разгона и торможения по скорости")
-                        : Tr("Ускорение по скорости: разность разгона и торможения строится только со сглаживанием");
+                        ? QCoreApplication::translate("TChartScene", "Разность разгона и торможения по скорости")
+                        : QCoreApplication::translate("TChartScene", "Ускорение по скорости: разность разгона и торможения строится только со сглаживанием");
         else
-            title = AModes.FXAxisTimeMode ? Tr("Ускорение по времени") : Tr("Ускорение по расстоянию");
+            title = AModes.FXAxisTimeMode ? QCoreApplication::translate("TChartScene", "Ускорение по времени") : QCoreApplication::translate("TChartScene", "Ускорение по расстоянию");
         break;
     }
     if (AModes.FSplineMode && SmoothingAvailable(AModes))
-        title += Tr(", сглажено");
+        title += QCoreApplication::translate("TChartScene", ", сглажено");
     return title;
 }
 
@@ -138,7 +133,7 @@ void TChartScene::Draw(const std::vector<TLSResult *> &AResults, const TChartMod
                 entry.Color = TRunPalette::DrawnColor(GroupColor(int(at - groups.begin())));
             }
         }
-        entry.Line.Title = r->Descr.isEmpty() ? Tr("Измер. №") + QString::number(i + 1) : r->Descr;
+        entry.Line.Title = r->Descr.isEmpty() ? QCoreApplication::translate("TChartScene", "Измер. №") + QString::number(i + 1) : r->Descr;
         entry.Drawn = FDrawing.DrawResult(*r, FSmoothed, AModes, AStats, int(i) + 1);
         if (!entry.Drawn)
             continue;

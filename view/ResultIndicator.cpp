@@ -4,12 +4,13 @@
 #include "view/ResultTimeText.h"
 
 
+#include <QCoreApplication>
 #include <algorithm>
 
 QString TResultIndicator::FinalTimeText(double ATimeMs)
 {
     // The same text as the results list, hundredths rounded half to even.
-    return ResultTimeText(ATimeMs) + QStringLiteral(" с");
+    return ResultTimeText(ATimeMs) + QCoreApplication::translate("ResultIndicator", " с");
 }
 
 QRect TResultIndicator::PanelGeometry(int AChartWidth, int AChartHeight)

@@ -104,8 +104,8 @@ void TResultListController::DoEditAction()
     const TLSResult *r = FModel.Result(SelectedRow());
     if (!r)
         return;
-    FInputs.InputStringColor(SessionTexts::EditResultCaption, SessionTexts::ResultNameLabel, r->Descr,
-                             SessionTexts::ResultColorLabel, r->Color,
+    FInputs.InputStringColor(SessionTexts::EditResultCaption(), SessionTexts::ResultNameLabel(), r->Descr,
+                             SessionTexts::ResultColorLabel(), r->Color,
                              [this](const TInputAnswer &AAnswer) { EditActionClosed(AAnswer); });
 }
 
@@ -175,8 +175,8 @@ void TResultListController::DoGroupAction()
     QString name;
     if (marked.size() >= 2)
         FreeAverageName(marked.front()->Descr, name);
-    FInputs.InputStringBool(SessionTexts::AverageCaption, SessionTexts::AverageNameLabel, name,
-                            SessionTexts::AverageDeleteLabel, true,
+    FInputs.InputStringBool(SessionTexts::AverageCaption(), SessionTexts::AverageNameLabel(), name,
+                            SessionTexts::AverageDeleteLabel(), true,
                             [this](const TInputAnswer &AAnswer) { GroupActionClosed(AAnswer); });
 }
 
@@ -209,7 +209,7 @@ void TResultListController::AverageSelected(const QString &ANewName, bool ADelet
     avg->Descr = ANewName;
     avg->Color = TRunPalette::NewRunColor(FModel.Results());
     if (ANewName.isEmpty() && FreeAverageName(sources.front()->Descr, avg->Descr) != TNameCheck::ncFree)
-        throw EAppError(SessionTexts::InvalidName);
+        throw EAppError(SessionTexts::InvalidName());
     const int p = FModel.IndexOf(sources.front());
     FSessions.SaveResult(*avg);
 

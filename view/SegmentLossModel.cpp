@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 
+#include <QCoreApplication>
 #include <QBrush>
 #include <QLocale>
 
@@ -61,10 +62,10 @@ QVariant TSegmentLossModel::data(const QModelIndex &AIndex, int ARole) const
         const std::optional<double> &best = FSummary.Groups.front().SegmentMeans[j];
         const std::optional<double> &mean = g.SegmentMeans[j];
         if (!mean)
-            return QStringLiteral("Нет заездов с этим участком");
-        QString tip = QStringLiteral("Среднее %1 с").arg(LocaleNumberText(*mean, 3));
+            return QCoreApplication::translate("SegmentLossModel", "Нет заездов с этим участком");
+        QString tip = QCoreApplication::translate("SegmentLossModel", "Среднее %1 с").arg(LocaleNumberText(*mean, 3));
         if (best)
-            tip += QStringLiteral(", у лучших %1 с").arg(LocaleNumberText(*best, 3));
+            tip += QCoreApplication::translate("SegmentLossModel", ", у лучших %1 с").arg(LocaleNumberText(*best, 3));
         return tip;
     }
     case Qt::TextAlignmentRole:
@@ -78,5 +79,5 @@ QVariant TSegmentLossModel::headerData(int ASection, Qt::Orientation AOrientatio
 {
     if (ARole != Qt::DisplayRole || ASection < 0 || AOrientation != Qt::Horizontal)
         return QVariant();
-    return ASection == 0 ? QStringLiteral("Лыжи") : QStringLiteral("Участок %1").arg(QLocale().toString(ASection));
+    return ASection == 0 ? QCoreApplication::translate("SegmentLossModel", "Лыжи") : QCoreApplication::translate("SegmentLossModel", "Участок %1").arg(QLocale().toString(ASection));
 }

@@ -3,6 +3,7 @@
 #include "view/SegmentLossModel.h"
 #include "view/SummaryTableModel.h"
 
+#include <QCoreApplication>
 #include <QBrush>
 #include <QBuffer>
 #include <QFont>
@@ -222,14 +223,14 @@ void SessionReport::SetUpWriter(QPdfWriter &AWriter, const QString &ASession)
     AWriter.setResolution(kResolution);
     AWriter.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
-    AWriter.setTitle(QStringLiteral("Сводка сессии: %1").arg(ASession));
+    AWriter.setTitle(QCoreApplication::translate("SessionReport", "Сводка сессии: %1").arg(ASession));
     AWriter.setCreator(QStringLiteral("Quorvel02"));
 }
 
 void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TContent &AContent, const TChartPainter &AChart)
 {
     TPageWriter w(APainter, AWriter);
-    w.Text(QStringLiteral("Сессия: %1").arg(AContent.Session), w.Font(16, true));
+    w.Text(QCoreApplication::translate("SessionReport", "Сессия: %1").arg(AContent.Session), w.Font(16, true));
     w.Skip(w.Mm(2));
     QStringList conditions;
     for (const auto &[caption, text] : AContent.Conditions.Lines())
@@ -238,15 +239,15 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
         w.Text(conditions.join(QStringLiteral(" · ")), w.Font(10));
         w.Skip(w.Mm(3));
     }
-    w.Text(QStringLiteral("Сводка сессии"), w.Font(12, true));
+    w.Text(QCoreApplication::translate("SessionReport", "Сводка сессии"), w.Font(12, true));
     w.Skip(w.Mm(1.5));
     if (AContent.Summary.Groups.empty()) {
-        w.Text(QStringLiteral("Нет показанных заездов с временем."), w.Font(10));
+        w.Text(QCoreApplication::translate("SessionReport", "Нет показанных заездов с временем."), w.Font(10));
         w.Skip(w.Mm(3));
     } else {
         TSummaryTableModel summary;
         summary.SetSummary(AContent.Summary);
-        w.Table(FromModel(summary, QStringLiteral("Место")), 9);
+        w.Table(FromModel(summary, QCoreApplication::translate("SessionReport", "Место")), 9);
         w.Text(TSummaryTableModel::Legend(), w.Font(8, false, true));
         w.Skip(w.Mm(4));
         if (AContent.Summary.SegmentCount > 0) {
@@ -254,14 +255,14 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
             segments.SetSummary(AContent.Summary);
             // A caption stays with the first rows of its table.
             w.Ensure(w.Mm(25));
-            w.Text(QStringLiteral("Отставание от лучших по участкам, с"), w.Font(12, true));
+            w.Text(QCoreApplication::translate("SessionReport", "Отставание от лучших по участкам, с"), w.Font(12, true));
             w.Skip(w.Mm(1.5));
             w.Table(FromModel(segments, QString()), 9);
             w.Skip(w.Mm(1));
         }
     }
     w.Ensure(w.ChartHeight() + w.Mm(10));
-    w.Text(QStringLiteral("График"), w.Font(12, true));
+    w.Text(QCoreApplication::translate("SessionReport", "График"), w.Font(12, true));
     w.Skip(w.Mm(1.5));
     w.Chart(AChart);
 }

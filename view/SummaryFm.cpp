@@ -7,6 +7,7 @@
 #include "view/TableText.h"
 #include "ui_SummaryFm.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -36,7 +37,7 @@ void SetUpTable(QTableView *ATable, QAbstractItemModel *AModel)
 
 QString TfmSummary::Caption()
 {
-    return QStringLiteral("Сводка сессии");
+    return QCoreApplication::translate("SummaryFm", "Сводка сессии");
 }
 
 TfmSummary::TfmSummary(QWidget *AParent)
@@ -56,7 +57,7 @@ TfmSummary::TfmSummary(QWidget *AParent)
     FSummaryModel = new TSummaryTableModel(this);
     FSegmentModel = new TSegmentLossModel(this);
     SetUpTable(ui->tvSummary, FSummaryModel);
-    ui->tvSummary->verticalHeader()->setToolTip(QStringLiteral("Место"));
+    ui->tvSummary->verticalHeader()->setToolTip(QCoreApplication::translate("SummaryFm", "Место"));
     ui->lLegend->setText(TSummaryTableModel::Legend());
     SetUpTable(ui->tvSegments, FSegmentModel);
     ui->tvSegments->verticalHeader()->hide();
@@ -74,7 +75,7 @@ void TfmSummary::Refresh(const QString &ASession, const TSessionConditions &ACon
     FSummaryModel->SetSummary(summary);
     FSegmentModel->SetSummary(summary);
 
-    ui->lSession->setText(ASession.isEmpty() ? QStringLiteral("Сессия не выбрана") : QStringLiteral("Сессия: %1").arg(ASession));
+    ui->lSession->setText(ASession.isEmpty() ? QCoreApplication::translate("SummaryFm", "Сессия не выбрана") : QCoreApplication::translate("SummaryFm", "Сессия: %1").arg(ASession));
     QStringList parts;
     for (const auto &[caption, text] : AConditions.Lines())
         parts.append(caption + QStringLiteral(": ") + text);

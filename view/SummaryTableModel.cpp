@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLocale>
 
@@ -45,7 +46,7 @@ QString TSummaryTableModel::PText(double AP)
 
 QString TSummaryTableModel::Legend()
 {
-    return QStringLiteral("Жирным — отставание значимо: p < %1 (t-тест Уэлча против лучших лыж); "
+    return QCoreApplication::translate("SummaryTableModel", "Жирным — отставание значимо: p < %1 (t-тест Уэлча против лучших лыж); "
                           "p пусто, где у лыж меньше двух заездов.")
         .arg(LocaleNumberText(SkiSummary::SignificanceLevel, 2));
 }
@@ -71,7 +72,7 @@ QVariant TSummaryTableModel::data(const QModelIndex &AIndex, int ARole) const
         }
     case Qt::ToolTipRole:
         if (col == colBest)
-            return QStringLiteral("Заезд %1").arg(g.BestRun);
+            return QCoreApplication::translate("SummaryTableModel", "Заезд %1").arg(g.BestRun);
         return QVariant();
     case Qt::FontRole:
         if (g.Significant() && (col == colBehind || col == colBehindPercent || col == colP)) {
@@ -95,7 +96,11 @@ QVariant TSummaryTableModel::headerData(int ASection, Qt::Orientation AOrientati
     if (AOrientation == Qt::Vertical)
         return ASection >= 0 && ASection < rowCount() ? QVariant(QLocale().toString(FSummary.Groups[std::size_t(ASection)].Rank))
                                                        : QVariant();
-    static const char *const kTitles[ColumnCount] = {"Лыжи", "Заездов", "Среднее, с", "СКО, с", "Лучший, с",
-                                                     "Отставание, с", "Отставание, %", "p"};
-    return ASection >= 0 && ASection < ColumnCount ? QString::fromUtf8(kTitles[ASection]) : QVariant();
+    static const char *const kTitles[ColumnCount] = {
+        QT_TRANSLATE_NOOP("SummaryTableModel", "Лыжи"),          QT_TRANSLATE_NOOP("SummaryTableModel", "Заездов"),
+        QT_TRANSLATE_NOOP("SummaryTableModel", "Среднее, с"),    QT_TRANSLATE_NOOP("SummaryTableModel", "СКО, с"),
+        QT_TRANSLATE_NOOP("SummaryTableModel", "Лучший, с"),     QT_TRANSLATE_NOOP("SummaryTableModel", "Отставание, с"),
+        QT_TRANSLATE_NOOP("SummaryTableModel", "Отставание, %"), "p"};
+    return ASection >= 0 && ASection < ColumnCount ? QCoreApplication::translate("SummaryTableModel", kTitles[ASection])
+                                                   : QVariant();
 }

@@ -1,17 +1,31 @@
 // The window is used with gloves on a touch screen and read from a few
-// metres: every control a finger can reach is at least 48 px each way, the
+// metres: every control a finger can reach is at least 48 px each way (in
+// the main window, its menus, the settings, conditions and input dialogs and
+// the message boxes, whose text is at least 13 pt as well), the
 // icon-only buttons are named for screen readers and automated checks, and
 // icons stay sharp at the screen's scale (this test runs once more with
 // QT_SCALE_FACTOR=2).
 #include "WindowFixture.h"
 
+#include "dialogs/ConditionsFm.h"
+#include "dialogs/QtDialogService.h"
+#include "dialogs/SettingsFm.h"
+#include "dialogs/dlgInputFm.h"
 #include "storage/LSResult.h"
+#include "storage/LSUtils.h"
+#include "storage/SessionConditions.h"
+#include "ui_SettingsFm.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,6 +34,7 @@
 namespace {
 
 constexpr int kTouch = 48;
+constexpr qreal kTextPoints = 13.0;
 
 // Controls a finger presses or types into; a line edit inside a spin box or
 // combo box is part of that control.
@@ -32,16 +47,71 @@ bool IsControl(const QWidget *AWidget)
            !qobject_cast<QComboBox *>(AWidget->parentWidget());
 }
 
-QStringList SmallControls(TfmKorvane &AWindow)
+QString Shown(const QWidget *AWidget)
+{
+    const QString name = AWidget->objectName();
+    if (!name.isEmpty())
+        return name;
+    const auto *button = qobject_cast<const QAbstractButton *>(AWidget);
+    return QString::fromLatin1(AWidget->metaObject()->className()) + (button ? QLatin1Char(' ') + button->text() : QString());
+}
+
+QStringList SmallControls(QWidget &AWindow)
 {
     QStringList small;
     for (QWidget *w : AWindow.findChildren<QWidget *>()) {
         if (!IsControl(w) || !w->isVisibleTo(&AWindow))
             continue;
         if (w->width() < kTouch || w->height() < kTouch)
-            small << QStringLiteral("%1 %2x%3").arg(w->objectName()).arg(w->width()).arg(w->height());
+            small << QStringLiteral("%1 %2x%3").arg(Shown(w)).arg(w->width()).arg(w->height());
     }
     return small;
+}
+
+// Widgets that show text (labels, controls, tabs, headers) in a font
+// smaller than the main window's.
+QStringList SmallTexts(QWidget &AWindow)
+{
+    QStringList small;
+    QList<QWidget *> widgets = AWindow.findChildren<QWidget *>();
+    widgets.prepend(&AWindow);
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(&AWindow) && w != &AWindow)
+            continue;
+        if (!IsControl(w) && !qobject_cast<QLabel *>(w) && !qobject_cast<QTabBar *>(w))
+            continue;
+        if (w->font().pointSizeF() < kTextPoints)
+            small << QStringLiteral("%1 %2 pt").arg(Shown(w)).arg(w->font().pointSizeF());
+    }
+    return small;
+}
+
+// Shows AWindow and compares both lists with none.
+void CheckReadable(QWidget &AWindow)
+{
+    AWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&AWindow));
+    QApplication::processEvents();
+    const QStringList controls = SmallControls(AWindow);
+    QVERIFY2(controls.isEmpty(), qPrintable(controls.join(QStringLiteral(", "))));
+    const QStringList texts = SmallTexts(AWindow);
+    QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QStringLiteral(", "))));
+}
+
+void CheckMenu(QMenu &AMenu)
+{
+    AMenu.popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(&AMenu));
+    QStringList small;
+    for (QAction *a : AMenu.actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (AMenu.actionGeometry(a).height() < kTouch)
+            small << QStringLiteral("%1 %2 px").arg(a->text()).arg(AMenu.actionGeometry(a).height());
+    }
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(", "))));
+    QVERIFY(AMenu.font().pointSizeF() >= kTextPoints);
+    AMenu.hide();
 }
 
 void WriteRun(TWindowFixture &AFixture, const QString &ASession, const QString &AName)
@@ -69,6 +139,11 @@ private Q_SLOTS:
     void iconOnlyButtonsNamed();
     void iconsSharpAtScale();
     void multiSelectIconFollowsMode();
+    void menus();
+    void settingsWindow();
+    void conditionsDialog();
+    void inputDialog();
+    void messageBoxes();
 };
 
 void TestReadability::touchTargets_data()
@@ -165,6 +240,97 @@ void TestReadability::multiSelectIconFollowsMode()
     QVERIFY(on != off);
     w.ResultList().btMultiSelectMouseDown();
     QCOMPARE(Form(w)->btMultiSelect->icon().pixmap(size).toImage(), off);
+}
+
+void TestReadability::menus()
+{
+    TWindowFixture f;
+    f.AddSession(QStringLiteral("S"));
+    f.Create();
+    TfmKorvane &w = *f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char *name : {"ppSessMenu", "ppListMenu"}) {
+        auto *menu = w.findChild<QMenu *>(QLatin1String(name));
+        QVERIFY2(menu, name);
+        CheckMenu(*menu);
+    }
+}
+
+void TestReadability::settingsWindow()
+{
+    TLSSettings settings{QString()};
+    TfmSettings form;
+    // Every page the window shows, one after the other; pro mode shows its
+    // two extra fields.
+    for (int i = 0; i < 10; ++i)
+        form.Label7MouseDown();
+    QTabWidget *tabs = form.ui->TabControl1;
+    int pages = 0;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        ++pages;
+        tabs->setCurrentIndex(i);
+        CheckReadable(form);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(tabs->tabText(i)));
+    }
+    QVERIFY(pages >= 3);
+    // The grid's rows are touched too.
+    form.ui->eReflectorCount->setValue(4);
+    tabs->setCurrentWidget(form.ui->tbReflectors);
+    QApplication::processEvents();
+    QVERIFY(form.ui->sgReflectors->rowCount() > 0);
+    for (int r = 0; r < form.ui->sgReflectors->rowCount(); ++r)
+        QVERIFY(form.ui->sgReflectors->rowHeight(r) >= kTouch);
+}
+
+void TestReadability::conditionsDialog()
+{
+    TfmConditions form;
+    TSessionConditions conditions;
+    form.Execute(QStringLiteral("S"), conditions, [](TfmConditions *, int) {});
+    CheckReadable(form);
+    form.reject();
+}
+
+void TestReadability::inputDialog()
+{
+    // Every row the dialog has, as the list's "Изменить" and "Усреднить"
+    // open it between them.
+    TfmDlgInput form;
+    TfmDlgInputParams params;
+    params.StringValue = QStringLiteral("Мазь А_01");
+    params.StringValueLabel = QStringLiteral("Название");
+    params.NumericValueLabel = QStringLiteral("Число");
+    params.BoolValueLabel = QStringLiteral("Удалить исходные");
+    params.ColorValueLabel = QStringLiteral("Цвет");
+    form.Execute(QStringLiteral("Изменить измерение"), {dvString, dvNumeric, dvBool, dvColor}, params,
+                 [](TfmDlgInput *, int) {});
+    CheckReadable(form);
+    form.reject();
+}
+
+void TestReadability::messageBoxes()
+{
+    QWidget parent;
+    parent.show();
+    TQtDialogService dialogs(&parent);
+    dialogs.MessageDialogAsync(QStringLiteral("Удалить \"Мазь А_01\"?"), TMsgDlgType::mtConfirmation,
+                               TMsgDlgButtons::mbOKCancel, [](int) {});
+    auto *box = parent.findChild<QMessageBox *>();
+    QVERIFY(box);
+    CheckReadable(*box);
+    QCOMPARE(box->buttons().size(), 2);
+    box->reject();
+
+    dialogs.InputQueryAsync(QStringLiteral("Новая"), QStringLiteral("Наименование сессии"), QString(),
+                            [](int, const QString &) {});
+    auto *input = parent.findChild<QInputDialog *>();
+    QVERIFY(input);
+    CheckReadable(*input);
+    input->reject();
 }
 
 QTEST_MAIN(TestReadability)

@@ -331,7 +331,7 @@ void TestSummary::csvCancelledOrWithoutSession()
     Form(*f.window)->mListCsv->trigger();
     QCOMPARE(f.dialogs.Dialogs.size(), before + 1);
     QVERIFY(!f.dialogs.Dialogs.last().isFile);
-    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
+    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession());
 }
 
 void TestSummary::conditionsSaved()
@@ -397,7 +397,7 @@ void TestSummary::conditionsRefused()
     // Without a session there is nothing to note conditions for.
     f.window->Sessions().ListSessions();
     Form(*f.window)->mSessConditions->trigger();
-    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
+    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession());
 }
 
 void TestSummary::chartSaved_data()
@@ -481,7 +481,7 @@ void TestSummary::reportWritten()
     // Without a session there is no report.
     f.window->Sessions().ListSessions();
     Form(*f.window)->mListReport->trigger();
-    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession);
+    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession());
 }
 
 QTEST_MAIN(TestSummary)

@@ -12,11 +12,19 @@
 
 #include "app/KorvaneFmA.h"
 #include "KorvaneForm.h"
+#include "base/UiLanguage.h"
+#include "dialogs/ConditionsFm.h"
+#include "dialogs/SettingsFm.h"
+#include "dialogs/dlgInputFm.h"
+#include "storage/SessionTexts.h"
+#include "storage/SessionConditions.h"
+#include "ui_SettingsFm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -66,7 +74,7 @@ void Click(QAbstractButton *AButton)
     AButton->click();
 }
 
-void Save(TfmKorvane &AWindow, const QString &AFile)
+void Save(QWidget &AWindow, const QString &AFile)
 {
     QApplication::processEvents();
     AWindow.grab().save(AFile);
@@ -116,6 +124,43 @@ int main(int argc, char *argv[])
         w->resize(shot.Size);
         open(*w, kSession25);
         Save(*w, out + QLatin1String(shot.File));
+    }
+
+    // The README's English picture: the tablet's window under the English
+    // translation. With a second folder, the settings window's pages and
+    // the conditions dialog as well, in both languages.
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        InstallUiTranslators(language);
+        if (language == QStringLiteral("en")) {
+            std::unique_ptr<TfmKorvane> w = makeWindow(true);
+            w->resize(1280, 800);
+            open(*w, kSession25);
+            Save(*w, out + QStringLiteral("/main-window-en.png"));
+        }
+        if (all.isEmpty())
+            continue;
+        TfmSettings settings;
+        for (int i = 0; i < settings.ui->TabControl1->count(); ++i) {
+            if (!settings.ui->TabControl1->isTabVisible(i))
+                continue;
+            settings.ui->TabControl1->setCurrentIndex(i);
+            settings.show();
+            Save(settings, all + QStringLiteral("/settings-%1-%2.png").arg(language).arg(i));
+        }
+        TfmConditions conditions;
+        conditions.Execute(kSession25, TSessionConditions(), [](TfmConditions *, int) {});
+        Save(conditions, all + QStringLiteral("/conditions-%1.png").arg(language));
+        conditions.reject();
+        // The input dialog as "Изменить" of the list opens it: name and colour.
+        TfmDlgInput input;
+        TfmDlgInputParams params;
+        params.StringValue = QStringLiteral("Мазь А_01");
+        params.StringValueLabel = SessionTexts::ResultNameLabel();
+        params.ColorValue = kColors[0];
+        params.ColorValueLabel = SessionTexts::ResultColorLabel();
+        input.Execute(SessionTexts::EditResultCaption(), {dvString, dvColor}, params, [](TfmDlgInput *, int) {});
+        Save(input, all + QStringLiteral("/input-%1.png").arg(language));
+        input.reject();
     }
 
     // Every mode in the order the buttons reach it from the start state.

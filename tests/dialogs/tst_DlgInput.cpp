@@ -93,9 +93,14 @@ private Q_SLOTS:
 
 void TestDlgInput::cleanup()
 {
+    // Collected first: a dialog takes its own top-level popups (the colour
+    // box's list) with it.
+    QList<QPointer<TfmDlgInput>> dialogs;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TfmDlgInput *>(w))
-            delete w;
+        if (auto *d = qobject_cast<TfmDlgInput *>(w))
+            dialogs.append(d);
+    for (const QPointer<TfmDlgInput> &d : dialogs)
+        delete d.data();
 }
 
 void TestDlgInput::valueSet()
@@ -119,20 +124,20 @@ void TestDlgInput::rows_data()
     QTest::addColumn<int>("bits");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("height");
-    // 42 (buttons) + 25 (hidden caption, still counted) + rows of 48 + 10.
-    QTest::newRow("text") << 0b0001 << QStringList{QStringLiteral("flString")} << 125;
-    QTest::newRow("number") << 0b0010 << QStringList{QStringLiteral("flNumber")} << 125;
-    QTest::newRow("check box") << 0b0100 << QStringList{QStringLiteral("flBool")} << 125;
-    QTest::newRow("colour") << 0b1000 << QStringList{QStringLiteral("flColor")} << 125;
-    QTest::newRow("text, colour") << 0b1001 << QStringList{QStringLiteral("flString"), QStringLiteral("flColor")} << 173;
-    QTest::newRow("text, check box") << 0b0101 << QStringList{QStringLiteral("flString"), QStringLiteral("flBool")} << 173;
-    QTest::newRow("number, colour") << 0b1010 << QStringList{QStringLiteral("flNumber"), QStringLiteral("flColor")} << 173;
+    // 64 (buttons) + 25 (hidden caption, still counted) + rows of 64 + 10.
+    QTest::newRow("text") << 0b0001 << QStringList{QStringLiteral("flString")} << 163;
+    QTest::newRow("number") << 0b0010 << QStringList{QStringLiteral("flNumber")} << 163;
+    QTest::newRow("check box") << 0b0100 << QStringList{QStringLiteral("flBool")} << 163;
+    QTest::newRow("colour") << 0b1000 << QStringList{QStringLiteral("flColor")} << 163;
+    QTest::newRow("text, colour") << 0b1001 << QStringList{QStringLiteral("flString"), QStringLiteral("flColor")} << 227;
+    QTest::newRow("text, check box") << 0b0101 << QStringList{QStringLiteral("flString"), QStringLiteral("flBool")} << 227;
+    QTest::newRow("number, colour") << 0b1010 << QStringList{QStringLiteral("flNumber"), QStringLiteral("flColor")} << 227;
     QTest::newRow("three") << 0b1101
-                           << QStringList{QStringLiteral("flString"), QStringLiteral("flBool"), QStringLiteral("flColor")} << 221;
+                           << QStringList{QStringLiteral("flString"), QStringLiteral("flBool"), QStringLiteral("flColor")} << 291;
     QTest::newRow("all") << 0b1111
                          << QStringList{QStringLiteral("flString"), QStringLiteral("flNumber"), QStringLiteral("flBool"),
                                         QStringLiteral("flColor")}
-                         << 269;
+                         << 355;
     QTest::newRow("none keeps the designed height") << 0 << QStringList() << TfmDlgInput::DesignedHeight;
 }
 

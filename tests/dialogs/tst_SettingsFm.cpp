@@ -206,7 +206,7 @@ void TestSettingsFm::designedWindow()
 {
     TfmSettings w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Настройки"));
-    QCOMPARE(w.size(), QSize(597, 366));
+    QCOMPARE(w.size(), QSize(720, 480));
 
     QTabWidget *tabs = w.ui->TabControl1;
     const QList<QWidget *> pages{w.ui->tbMain, w.ui->tbReflectors, w.ui->tbUI, w.ui->tbOther};
@@ -222,9 +222,14 @@ void TestSettingsFm::designedWindow()
 
     QCOMPARE(w.ui->btOk->text(), QStringLiteral("OK"));
     QCOMPARE(w.ui->btCancel->text(), QStringLiteral("Отмена"));
-    QCOMPARE(w.ui->btOk->size(), QSize(80, 33));
-    QCOMPARE(w.ui->btCancel->size(), QSize(80, 33));
-    QCOMPARE(w.ui->pnlBottom->height(), 42);
+    // Buttons and their bar sized for a gloved finger, once laid out.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QPushButton *b : {w.ui->btOk, w.ui->btCancel}) {
+        QVERIFY(b->width() >= 48);
+        QVERIFY(b->height() >= 48);
+    }
+    QVERIFY(w.ui->pnlBottom->height() >= 48);
 
     QCOMPARE(w.ui->sgReflectors->columnCount(), 2);
     QCOMPARE(w.ui->sgReflectors->horizontalHeaderItem(0)->text(), QStringLiteral("Участок"));
@@ -249,7 +254,7 @@ void TestSettingsFm::designedWindow()
     TLSSettings s = StoredRecord();
     w.Master = Master(nullptr);
     RunWindow(w, s, [](TfmSettings &f) {
-        QCOMPARE(f.size(), QSize(597, 366));
+        QCOMPARE(f.size(), QSize(720, 480));
         QCOMPARE(f.ui->TabControl1->tabBar()->tabRect(1).height(), 49);
         QVERIFY(f.ui->btOk->geometry().left() > f.ui->btCancel->geometry().right());
         QVERIFY(f.ui->btOk->geometry().right() > f.ui->pnlBottom->width() - 20);
