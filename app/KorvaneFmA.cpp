@@ -8,6 +8,7 @@
 #include "app/SessionReports.h"
 #include "base/AppError.h"
 #include "base/Named.h"
+#include "base/QtTimer.h"
 #include "base/ScopeExit.h"
 #include "dialogs/QtInputDialogs.h"
 #include "dialogs/SettingsFm.h"
@@ -25,10 +26,12 @@
 #include "view/ResultIndicatorOverlay.h"
 #include "view/ResultListController.h"
 #include "view/ResultListDelegate.h"
+#include "view/UndoControls.h"
 #include "ui_KorvaneFmA.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +145,7 @@ void TfmKorvane::FormCreate()
     FOverlay = new TResultIndicatorOverlay(*ui->pnlResultIndicator, *ui->lResultIndicator, *ui->Chart1, this);
     FReports = new TSessionReports(*FSessions, *FModel, *ui->Chart1, *FEnv.Dialogs, this);
     ConnectControllers();
+    BuildUndo();
 
     FErrors.Guard([this] {
         // The run bar needs a Bluetooth adapter; without one the window
@@ -452,4 +456,24 @@ void TfmKorvane::btSessionClick()
 void TfmKorvane::btListCommandClick()
 {
     ppListMenu->popup(ui->btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
+}
+
+void TfmKorvane::BuildUndo()
+{
+    ITimer *timer = FEnv.UndoTimer;
+    if (!timer) {
+        FOwnUndoTimer = std::make_unique<TQtTimer>();
+        timer = FOwnUndoTimer.get();
+    }
+    FUndo = new TUndoControls(FSessions->History(), *this, *ui->Chart1, *timer, this);
+    connect(FSessions, &TSessionController::UndoOffered, FUndo, &TUndoControls::Offer);
+
+    // "Группа…" names the ski of the runs marked in multi-select mode.
+    auto *group = Named(new QAction(QCoreApplication::translate("TfmKorvane", "Группа…"), this), "mListAssignGroup");
+    const QList<QAction *> items = ppListMenu->actions();
+    ppListMenu->insertAction(items.value(items.indexOf(ui->mListGroup) + 1), group);
+    connect(group, &QAction::triggered, this, [this] { FErrors.Guard([this] { FList->DoAssignGroupAction(); }); });
+    const auto follow = [this, group] { group->setEnabled(FModel->MultiSelect()); };
+    connect(FModel, &TResultListModel::MultiSelectChanged, group, follow);
+    follow();
 }

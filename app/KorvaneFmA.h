@@ -12,6 +12,8 @@
 QString KorvaneCaption();
 
 class IInputDialogs;
+class ITimer;
+class TUndoControls;
 class QMenu;
 class TChartPresenter;
 class TDebugMemo;
@@ -74,6 +76,7 @@ public:
     TChartPresenter &Chart() const { return *FChart; }
     TResultIndicatorOverlay &Overlay() const { return *FOverlay; }
     TSessionReports &Reports() const { return *FReports; }
+    TUndoControls &Undo() const { return *FUndo; }
     TLSSettings &Settings() const { return *FSettings; }
     // Presses on "Сессия:" so far; every tenth switches debug mode.
     int DebugTapCounter() const { return FDebugTapCounter; }
@@ -103,6 +106,8 @@ private:
     void InitWorkspace();
     void FormDestroy() noexcept;
     void ToggleDebugMode();
+    // The undo shortcuts, the "Отменить" button and the list's "Группа…".
+    void BuildUndo();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -120,6 +125,8 @@ private:
     TChartPresenter *FChart = nullptr;
     TResultIndicatorOverlay *FOverlay = nullptr;
     TSessionReports *FReports = nullptr;
+    std::unique_ptr<ITimer> FOwnUndoTimer;
+    TUndoControls *FUndo = nullptr;
     // The session menu and the list menu; their items are the form's actions.
     QMenu *ppSessMenu = nullptr;
     QMenu *ppListMenu = nullptr;
