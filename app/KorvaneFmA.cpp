@@ -302,6 +302,9 @@ void TfmKorvane::ApplySettings()
 
 void TfmKorvane::FormDestroy() noexcept
 {
+    // The undo button's controls before the timer they stop.
+    delete FUndo;
+    FUndo = nullptr;
     // The run first (its link, its timer), then the list and its chart lines.
     try {
         delete FRuns;

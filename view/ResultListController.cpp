@@ -123,6 +123,7 @@ void TResultListController::DeleteResult(TLSResult *R)
 
 void TResultListController::DeleteResults(const std::vector<TLSResult *> &ARuns)
 {
+    FSessions.RequireSession();
     auto command = FSessions.NewCommand(ListText("Удаление"), true);
     // The files go first, under the names they have on disk: a run whose
     // file could not be moved stays listed, and the user is told.
@@ -155,6 +156,8 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
         std::unique_ptr<TLSResult> n = RunCommandRecords::Copy(*r);
         n->Descr = newName;
         n->Color = AAnswer.ColorValue;
+        // An edited run is shown again.
+        n->Active = true;
         n->RefreshDerivedGroup();
         // The new file is written before the old one goes, so a failed
         // write loses nothing.

@@ -25,6 +25,9 @@ struct TUndoFixture : TControllerFixture
     // The desktop trash of this fixture alone.
     TUndoFixture()
     {
+        // The home on the volume of the temporary folders: Qt takes the
+        // home trash only for files on the home's volume.
+        qputenv("HOME", QFile::encodeName(dataHome.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         trashHome = dataHome.path();
     }
