@@ -86,7 +86,9 @@ void TUndoControls::Place()
 {
     FButton->adjustSize();
     const int w = std::min(FButton->sizeHint().width(), std::max(FHost.width() - 16, 0));
-    FButton->setGeometry((FHost.width() - w) / 2, FHost.height() - ButtonHeight - 16, w, ButtonHeight);
+    // Above the chart's bottom axis and its title, which stay readable.
+    const int y = std::max(0, FHost.height() - ButtonHeight - BottomMargin);
+    FButton->setGeometry((FHost.width() - w) / 2, y, w, ButtonHeight);
 }
 
 bool TUndoControls::eventFilter(QObject *AWatched, QEvent *AEvent)

@@ -21,6 +21,8 @@ public:
     static constexpr int OfferMs = 6000;
     // Its height: a gloved finger's target.
     static constexpr int ButtonHeight = 48;
+    // Its distance from the host's bottom edge.
+    static constexpr int BottomMargin = 84;
 
     // The shortcuts act in AWindow; the button lies over AHost. ATimer ends
     // the offer; every reference must outlive the controls.

@@ -8,6 +8,7 @@
 #include "view/UndoControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -84,6 +85,19 @@ void TestUndoWiring::deleteThenUndoButton()
     QCOMPARE(button->height(), 48);
     QVERIFY(Form(*f.window)->Chart1->rect().contains(button->geometry()));
 
+    // For a look at the layout: QUORVEL_UNDO_SHOTS=<folder> saves the
+    // window with the offer at the two smallest sizes it is made for.
+    if (const QString shots = qEnvironmentVariable("QUORVEL_UNDO_SHOTS"); !shots.isEmpty()) {
+        for (const QSize size : {QSize(1280, 800), QSize(1024, 600)}) {
+            f.window->resize(size);
+            QApplication::processEvents();
+            f.window->grab().save(QStringLiteral("%1/undo-offer-%2x%3.png").arg(shots).arg(size.width()).arg(size.height()));
+        }
+        f.window->resize(1024, 700);
+        QApplication::processEvents();
+        QVERIFY(button->isVisible());
+    }
+
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(f.Names(), QStringList({"A", "B"}));
     QCOMPARE(ReadAll(f.FileOf("B")), bytes);
@@ -105,6 +119,9 @@ void TestUndoWiring::keyboard()
     f.Open({"A", "B"});
     f.DeleteThroughTheMenu(0);
     QCOMPARE(f.Names(), QStringList({"B"}));
+    // Shortcuts act in the active window.
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     Form(*f.window)->tw1->setFocus();
     QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.Names(), QStringList({"A", "B"}));
