@@ -20,6 +20,8 @@ private Q_SLOTS:
     void holdingFolderWhenTheTrashRefuses();
     void neitherTakesIt();
     void linkGoesAsTheLink();
+    void moveNeverReplaces_data();
+    void moveNeverReplaces();
 
 private:
     std::unique_ptr<QTemporaryDir> FRoot;
@@ -138,6 +140,37 @@ void TestUndoTrash::linkGoesAsTheLink()
     trash.Restore(e);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+}
+
+void TestUndoTrash::moveNeverReplaces_data()
+{
+    QTest::addColumn<QString>("occupant");
+    QTest::newRow("file") << "file";
+    QTest::newRow("empty folder") << "folder";
+    QTest::newRow("link that leads nowhere") << "link";
+}
+
+void TestUndoTrash::moveNeverReplaces()
+{
+    QFETCH(QString, occupant);
+    TQtFileSystem fs;
+    const QString from = Data() + QStringLiteral("/S/A.strc");
+    const QString to = Data() + QStringLiteral("/S/B.strc");
+    WriteAll(from, "run A");
+    if (occupant == "file")
+        WriteAll(to, "run B");
+    else if (occupant == "folder")
+        QVERIFY(QDir().mkdir(to));
+    else
+        QVERIFY(QFile::link(Data() + QStringLiteral("/nowhere"), to));
+    QVERIFY_THROWS_EXCEPTION(EFileError, fs.MoveEntry(from, to));
+    QCOMPARE(ReadAll(from), QByteArray("run A"));
+    if (occupant == "file")
+        QCOMPARE(ReadAll(to), QByteArray("run B"));
+    else if (occupant == "folder")
+        QVERIFY(QFileInfo(to).isDir());
+    else
+        QVERIFY(QFileInfo(to).isSymLink());
 }
 
 QTEST_MAIN(TestUndoTrash)
