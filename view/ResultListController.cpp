@@ -13,6 +13,7 @@
 #include "storage/RunDeleteCommand.h"
 #include "storage/RunEditCommand.h"
 #include "storage/RunHideCommand.h"
+#include "storage/RunShownCommand.h"
 #include "storage/SessionController.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
@@ -100,18 +101,9 @@ void TResultListController::ShownEdited(int ARow)
         const TLSResult *r = FModel.Result(ARow);
         if (!r)
             return;
-        // The toggle is made already; the history keeps the state before.
-        std::unique_ptr<TLSResult> before = RunCommandRecords::Copy(*r);
-        before->Active = !r->Active;
+        // The toggle is made already; the entry saves it.
         auto command = FSessions.NewCommand(r->Active ? ListText("Показ измерения") : ListText("Скрытие измерения"), false);
-        try {
-            command->Run(std::make_unique<TRunEditCommand>(FSessions.RunScope(), *before, RunCommandRecords::Copy(*r)));
-        } catch (...) {
-            // A toggle that could not be saved is shown as it is on disk.
-            if (const int row = FModel.IndexOf(r); row >= 0)
-                FModel.SetShown(row, before->Active);
-            throw;
-        }
+        command->Run(std::make_unique<TRunShownCommand>(FSessions.RunScope(), r->Descr, r->Active));
         FSessions.Record(std::move(command));
     });
 }
