@@ -12,6 +12,7 @@ class IDialogService;
 class IFeedbackSignals;
 class IFileSystem;
 class IShell;
+class ITimer;
 class TLSSettings;
 
 // The platform services the main window works with. The program entry
@@ -34,4 +35,6 @@ struct TKorvaneEnvironment
     QString HelpUrl;
     // The run bar is shown when the machine has a Bluetooth adapter.
     bool RunBarAvailable = false;
+    // Ends the offer of the "Отменить" button; null: a real timer.
+    ITimer *UndoTimer = nullptr;
 };

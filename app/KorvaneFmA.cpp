@@ -11,6 +11,7 @@
 #include "app/SessionReports.h"
 #include "base/AppError.h"
 #include "base/Named.h"
+#include "base/QtTimer.h"
 #include "base/ScopeExit.h"
 #include "analysis/PlanController.h"
 #include "dialogs/TestPlanFm.h"
@@ -30,6 +31,7 @@
 #include "view/ResultIndicatorOverlay.h"
 #include "view/ResultListController.h"
 #include "view/ResultListDelegate.h"
+#include "view/UndoControls.h"
 #include "ui_KorvaneFmA.h"
 
 #include <QCoreApplication>
@@ -153,6 +155,7 @@ void TfmKorvane::FormCreate()
     ConnectControllers();
     BuildTestPlan();
     AddSessionExchange();
+    BuildUndo();
 
     FErrors.Guard([this] {
         // The run bar needs a Bluetooth adapter; without one the window
@@ -345,6 +348,9 @@ void TfmKorvane::ApplySettings()
 
 void TfmKorvane::FormDestroy() noexcept
 {
+    // The undo button's controls before the timer they stop.
+    delete FUndo;
+    FUndo = nullptr;
     // The run first (its link, its timer), then the list and its chart lines.
     try {
         delete FRuns;
@@ -566,4 +572,24 @@ void TfmKorvane::ShowTestPlan()
         });
     });
     fm->open();
+}
+
+void TfmKorvane::BuildUndo()
+{
+    ITimer *timer = FEnv.UndoTimer;
+    if (!timer) {
+        FOwnUndoTimer = std::make_unique<TQtTimer>();
+        timer = FOwnUndoTimer.get();
+    }
+    FUndo = new TUndoControls(FSessions->History(), *this, *ui->Chart1, *timer, this);
+    connect(FSessions, &TSessionController::UndoOffered, FUndo, &TUndoControls::Offer);
+
+    // "Группа…" names the ski of the runs marked in multi-select mode.
+    auto *group = Named(new QAction(QCoreApplication::translate("TfmKorvane", "Группа…"), this), "mListAssignGroup");
+    const QList<QAction *> items = ppListMenu->actions();
+    ppListMenu->insertAction(items.value(items.indexOf(ui->mListGroup) + 1), group);
+    connect(group, &QAction::triggered, this, [this] { FErrors.Guard([this] { FList->DoAssignGroupAction(); }); });
+    const auto follow = [this, group] { group->setEnabled(FModel->MultiSelect()); };
+    connect(FModel, &TResultListModel::MultiSelectChanged, group, follow);
+    follow();
 }

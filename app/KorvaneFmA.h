@@ -14,6 +14,8 @@ QString KorvaneCaption();
 class IInputDialogs;
 class QAction;
 class QLabel;
+class ITimer;
+class TUndoControls;
 class QMenu;
 class QToolButton;
 class TChartPresenter;
@@ -81,6 +83,7 @@ public:
     TSessionReports &Reports() const { return *FReports; }
     TPlanController &TestPlan() const { return *FPlan; }
     TSessionExchange &Exchange() const { return *FExchange; }
+    TUndoControls &Undo() const { return *FUndo; }
     TLSSettings &Settings() const { return *FSettings; }
     // Presses on "Сессия:" so far; every tenth switches debug mode.
     int DebugTapCounter() const { return FDebugTapCounter; }
@@ -116,6 +119,8 @@ private:
     void ShowTestPlan();
     // The session menu's export and import of a session as an archive.
     void AddSessionExchange();
+    // The undo shortcuts, the "Отменить" button and the list's "Группа…".
+    void BuildUndo();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -134,6 +139,8 @@ private:
     TResultIndicatorOverlay *FOverlay = nullptr;
     TSessionReports *FReports = nullptr;
     TSessionExchange *FExchange = nullptr;
+    std::unique_ptr<ITimer> FOwnUndoTimer;
+    TUndoControls *FUndo = nullptr;
     // The session menu and the list menu; their items are the form's actions.
     QMenu *ppSessMenu = nullptr;
     QMenu *ppListMenu = nullptr;

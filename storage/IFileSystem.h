@@ -28,4 +28,14 @@ public:
     // True when both paths name one existing file, as on a file system
     // that ignores letter case.
     virtual bool SameFile(const QString &A, const QString &B) const = 0;
+
+    // Moves a file or folder (a link as the link itself) into the desktop
+    // trash, where the file manager can restore it too; answers its path
+    // there. Raises when the trash does not take it (no trash on that
+    // volume, no permission); the entry then stays where it was.
+    virtual QString MoveToTrash(const QString &APath) = 0;
+    // Moves a file or folder (a link as the link itself) to ATo, which must
+    // not exist: nothing is ever replaced. When AFrom lies in a desktop
+    // trash, the trash's record of it goes too.
+    virtual void MoveEntry(const QString &AFrom, const QString &ATo) = 0;
 };

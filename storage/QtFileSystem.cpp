@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 #include <cerrno>
 
@@ -63,7 +68,69 @@ QString CopyContent(const QString &AFrom, const QString &ATo)
     return QString();
 }
 
+// Something is at the path, also a link that leads nowhere.
+bool Occupied(const QString &APath)
+{
+    const QFileInfo info(APath);
+    return info.exists() || info.isSymLink();
+}
+
+QString TrashText(const char *AText)
+{
+    return QCoreApplication::translate("QtFileSystem", AText);
+}
+
 } // namespace
+
+QString TQtFileSystem::MoveToTrash(const QString &APath)
+{
+    const QString message = TrashText("Не удалось переместить в корзину %1").arg(Shown(APath));
+    if (!Occupied(APath))
+        Fail(message, TrashText("не найдено"));
+    // The trash of the home volume is made inside the user's data folder,
+    // which a new account may not have yet.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty())
+        QDir().mkpath(dataHome);
+    QString inTrash;
+    errno = 0;
+    if (!QFile::moveToTrash(APath, &inTrash) || inTrash.isEmpty()) {
+        const int code = errno;
+        Fail(message, code != 0 ? OsErrorReason(code) : TrashText("корзина недоступна"));
+    }
+    return inTrash;
+}
+
+void TQtFileSystem::MoveEntry(const QString &AFrom, const QString &ATo)
+{
+    const QString message = TrashText("Не удалось переместить %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    if (!Occupied(AFrom))
+        Fail(message, TrashText("не найдено"));
+    if (Occupied(ATo))
+        Fail(message, TrashText("%1 уже существует").arg(Shown(ATo)));
+    const QByteArray from = QFile::encodeName(AFrom);
+    const QByteArray to = QFile::encodeName(ATo);
+    // The kernel refuses to replace what appeared at ATo since the check;
+    // a file system without that flag gets the plain rename after the check.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        int code = errno;
+        if (code == EINVAL || code == ENOSYS) {
+            code = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+        }
+        if (code != 0)
+            Fail(message, code == EEXIST ? TrashText("%1 уже существует").arg(Shown(ATo)) : OsErrorReason(code));
+    }
+    // A desktop trash keeps a record "info/<name>.trashinfo" beside
+    // "files/<name>"; once the entry is back, the record would show a ghost.
+    const QFileInfo from1(AFrom);
+    const QDir files = from1.dir();
+    if (files.dirName() == QLatin1String("files")) {
+        const QString info = QFileInfo(files.absolutePath()).dir().filePath(QStringLiteral("info/")
+                                                                              + from1.fileName() + QStringLiteral(".trashinfo"));
+        if (QFileInfo(info).isFile())
+            QFile::remove(info);
+    }
+}
 
 void TQtFileSystem::CreateFolder(const QString &APath)
 {

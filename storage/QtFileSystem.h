@@ -13,4 +13,6 @@ public:
     void DeleteFile(const QString &APath) override;
     void RenameFile(const QString &AFrom, const QString &ATo) override;
     bool SameFile(const QString &A, const QString &B) const override;
+    QString MoveToTrash(const QString &APath) override;
+    void MoveEntry(const QString &AFrom, const QString &ATo) override;
 };

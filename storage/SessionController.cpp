@@ -6,14 +6,21 @@
 #include "base/IFeedbackSignals.h"
 #include "base/IInputDialogs.h"
 #include "base/ScopeExit.h"
+#include "storage/HistoryCommand.h"
 #include "storage/LSResult.h"
 #include "storage/LSUtils.h"
 #include "storage/ResultListModel.h"
 #include "storage/RunPalette.h"
+#include "storage/SessionCopyCommand.h"
+#include "storage/SessionDeleteCommand.h"
+#include "storage/SessionRenameCommand.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
+#include "storage/UndoTrash.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -22,7 +29,8 @@ TSessionController::TSessionController(TSessionStore &AStore, TResultListModel &
                                        TErrorDisplay &AErrors, QObject *AParent)
     : QObject(AParent), FStore(AStore), FModel(AModel), FSettings(ASettings), FDialogs(ADialogs), FInputs(AInputs),
       FSignals(ASignals), FErrors(AErrors), FBaseName(ASettings.BaseTestName),
-      FWallClock([] { return QDateTime::currentDateTime(); })
+      FWallClock([] { return QDateTime::currentDateTime(); }), FHistory(new QUndoStack(this)),
+      FTrash(std::make_unique<TUndoTrash>(AStore.FileSystem(), [&AStore] { return AStore.NewTemporaryFolder(); }))
 {
 }
 
@@ -193,6 +201,8 @@ void TSessionController::SelectSession(int AIndex)
 {
     if (AIndex < 0 || AIndex >= FSessions.size())
         return;
+    if (FSessions[AIndex] != CurrentSession())
+        ClearHistory();
     FCurrent = AIndex;
     FErrors.Guard([this] { LoadSession(CurrentSession()); });
 }
@@ -241,6 +251,7 @@ void TSessionController::SessionAddClosed(int AModalResult, const QString &AValu
         if (AModalResult != mrOk || !CheckNewSessionName(AValue))
             return;
         FStore.CreateSession(AValue);
+        ClearHistory();
         FSessions.append(AValue);
         SetCurrent(int(FSessions.size()) - 1);
         LoadSession(AValue);
@@ -264,9 +275,9 @@ void TSessionController::SessionEditClosed(const TInputAnswer &AAnswer)
         const QString newName = AAnswer.StringValue;
         // A change of Latin letter case only changes nothing.
         if (!SessionNames::SameIgnoringAsciiCase(newName, oldName) && CheckNewSessionName(newName)) {
-            FStore.RenameSession(oldName, newName);
-            FSessions[FCurrent] = newName;
-            emit SessionsChanged();
+            auto command = NewCommand(QCoreApplication::translate("SessionController", "Переименование сессии"), false);
+            command->Run(std::make_unique<TSessionRenameCommand>(*this, oldName, newName));
+            Record(std::move(command));
         }
     });
 }
@@ -286,14 +297,20 @@ void TSessionController::SessionCopyClosed(const TInputAnswer &AAnswer)
         return;
     const QString oldName = CurrentSession();
     const QString newName = AAnswer.StringValue;
+    bool copied = false;
     FErrors.Guard([&] {
         if (CheckNewSessionName(newName)) {
             ClearList();
-            FStore.CopySession(oldName, newName);
+            auto command = NewCommand(QCoreApplication::translate("SessionController", "Копия сессии"), false);
+            command->Run(std::make_unique<TSessionCopyCommand>(*this, oldName, newName));
+            Record(std::move(command));
+            copied = true;
         }
     });
-    // In every case: a refused name that names an existing session selects
-    // and loads that session.
+    if (copied)
+        return;
+    // A refused name that names an existing session selects and loads that
+    // session; a failed copy lists the sessions again.
     FErrors.Guard([&] {
         ListSessions();
         const int i = int(FSessions.indexOf(newName));
@@ -317,10 +334,63 @@ void TSessionController::SessionDelClosed(int AModalResult)
     if (!HasSession() || AModalResult != mrOk)
         return;
     const QString name = CurrentSession();
+    // The empty name would name the sessions folder itself.
     FErrors.Guard([&] {
         ClearList();
-        FStore.DeleteSession(name);
+        if (name.isEmpty())
+            return;
+        auto command = NewCommand(QCoreApplication::translate("SessionController", "Удаление сессии"), true);
+        command->Run(std::make_unique<TSessionDeleteCommand>(*this, name));
+        Record(std::move(command));
     });
     // Also when the deletion failed: no session is selected afterwards.
     FErrors.Guard([this] { ListSessions(); });
+}
+
+// ---------------------------------------------------------------------------
+// The undo history
+
+void TSessionController::ClearHistory()
+{
+    FHistory->clear();
+}
+
+std::unique_ptr<THistoryCommand> TSessionController::NewCommand(const QString &AText, bool ADestructive)
+{
+    return std::make_unique<THistoryCommand>(AText, FErrors, ADestructive);
+}
+
+void TSessionController::Record(std::unique_ptr<THistoryCommand> ACommand)
+{
+    if (!ACommand || ACommand->IsEmpty())
+        return;
+    const bool offer = ACommand->Destructive();
+    FHistory->push(ACommand.release());
+    if (offer)
+        emit UndoOffered();
+}
+
+TRunCommandScope TSessionController::RunScope() const
+{
+    RequireSession();
+    return TRunCommandScope{FModel, FStore, *FTrash, CurrentSession()};
+}
+
+void TSessionController::ShowSession(const QString &AName)
+{
+    FSessions = FStore.ListSessions();
+    ClearList();
+    const int i = AName.isEmpty() ? -1 : int(FSessions.indexOf(AName));
+    SetCurrent(i);
+    if (i >= 0)
+        LoadSession(AName);
+}
+
+void TSessionController::RenameListed(const QString &AOld, const QString &ANew)
+{
+    const int i = int(FSessions.indexOf(AOld));
+    if (i < 0)
+        return;
+    FSessions[i] = ANew;
+    emit SessionsChanged();
 }

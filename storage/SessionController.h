@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/RunCommandScope.h"
 #include "storage/SessionNames.h"
 
 #include <QDateTime>
@@ -17,6 +18,9 @@ class TLSResult;
 class TLSSettings;
 class TResultListModel;
 class TSessionStore;
+class THistoryCommand;
+class TUndoTrash;
+class QUndoStack;
 struct TInputAnswer;
 
 // The sessions and the naming and saving of runs: the list of session
@@ -98,6 +102,27 @@ public:
     void DoSessionDelAction();
     void SessionDelClosed(int AModalResult);
 
+    // The undo history of the current session's runs and of the session
+    // menu. It belongs to the session: the user's choice of another session
+    // (or a new one) clears it, and it ends with the program.
+    QUndoStack &History() const { return *FHistory; }
+    void ClearHistory();
+    // Where deleted runs and sessions go.
+    TUndoTrash &Trash() const { return *FTrash; }
+    // An empty entry of the history; its parts are run by the caller, and
+    // Record then keeps it.
+    std::unique_ptr<THistoryCommand> NewCommand(const QString &AText, bool ADestructive);
+    // Keeps a done entry (one without parts is dropped); a destructive one
+    // emits UndoOffered.
+    void Record(std::unique_ptr<THistoryCommand> ACommand);
+    // What the commands on runs of the current session work on.
+    TRunCommandScope RunScope() const;
+    // For the session commands, keeping the history: the sessions listed
+    // again and AName selected and loaded; none with the empty name.
+    void ShowSession(const QString &AName);
+    // The selector's entry AOld is named ANew now.
+    void RenameListed(const QString &AOld, const QString &ANew);
+
 Q_SIGNALS:
     // The list of sessions or the selected one changed.
     void SessionsChanged();
@@ -113,6 +138,9 @@ Q_SIGNALS:
     // The runs of the current session were loaded (also after a switch of
     // session by the selector, which emits no SessionsChanged).
     void SessionLoaded();
+    // An action that removed runs or a session was done: its undo is worth
+    // offering at once.
+    void UndoOffered();
 
 private:
     void SetCurrent(int AIndex);
@@ -130,4 +158,7 @@ private:
     QString FBaseName;
     int FNextNumber = 1;
     TWallClock FWallClock;
+    // Owned through the controller as their parent.
+    QUndoStack *FHistory;
+    std::unique_ptr<TUndoTrash> FTrash;
 };

@@ -35,6 +35,7 @@ public:
     TSessionStore(const QString &ADataPath, IFileSystem &AFileSystem);
 
     const QString &DataPath() const { return FDataPath; }
+    IFileSystem &FileSystem() const { return FFileSystem; }
     QString SessionFolder(const QString &ASession) const;
     QString ResultFile(const QString &ASession, const QString &ADescr) const;
     // The session's conditions file; it lives in the folder, so it moves
@@ -51,6 +52,8 @@ public:
     // The hidden folder names the store works in while it copies or
     // deletes a session: ".~quorvel-" followed by six letters or digits.
     static bool IsTemporarySessionFolder(const QString &AName);
+    // A free path of that kind inside DataPath (not made).
+    QString NewTemporaryFolder() const;
     // Full paths of the "*.strc" files directly inside the session folder
     // (".strc" alone counts), sorted ascending without regard to case under
     // the default locale; empty when the listing fails.
@@ -135,7 +138,6 @@ public:
 private:
     void RequireWritable(const QString &ASession, const TLSResult &R) const;
     void ReplaceFile(const QString &ASession, const QString &AOldFile, const TLSResult &ANew);
-    QString NewTemporaryFolder() const;
 
     QString FDataPath;
     IFileSystem &FFileSystem;

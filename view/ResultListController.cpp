@@ -6,14 +6,31 @@
 #include "base/ErrorDisplay.h"
 #include "base/IDialogService.h"
 #include "base/IInputDialogs.h"
+#include "storage/HistoryCommand.h"
 #include "storage/LSResult.h"
 #include "storage/ResultListModel.h"
 #include "storage/RunPalette.h"
+#include "storage/RunAddCommand.h"
+#include "storage/RunDeleteCommand.h"
+#include "storage/RunEditCommand.h"
+#include "storage/RunHideCommand.h"
+#include "storage/RunShownCommand.h"
 #include "storage/SessionController.h"
 #include "storage/SessionStore.h"
 #include "storage/SessionTexts.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+
+namespace {
+
+QString ListText(const char *AText)
+{
+    return QCoreApplication::translate("ResultListController", AText);
+}
+
+} // namespace
 
 TResultListController::TResultListController(TResultListModel &AModel, TSessionController &ASessions,
                                              IDialogService &ADialogs, IInputDialogs &AInputs, TErrorDisplay &AErrors,
@@ -82,21 +99,31 @@ std::vector<TLSResult *> TResultListController::GetMultiSelected() const
 void TResultListController::ShownEdited(int ARow)
 {
     FErrors.Guard([&] {
-        if (const TLSResult *r = FModel.Result(ARow))
-            FSessions.SaveResult(*r);
+        const TLSResult *r = FModel.Result(ARow);
+        if (!r)
+            return;
+        // The toggle is made already; the entry saves it.
+        auto command = FSessions.NewCommand(r->Active ? ListText("Показ измерения") : ListText("Скрытие измерения"), false);
+        command->Run(std::make_unique<TRunShownCommand>(FSessions.RunScope(), r->Descr, r->Active));
+        FSessions.Record(std::move(command));
     });
 }
 
 void TResultListController::DeleteResult(TLSResult *R)
 {
+    DeleteResults({R});
+}
+
+void TResultListController::DeleteResults(const std::vector<TLSResult *> &ARuns)
+{
     FSessions.RequireSession();
-    const int idx = FModel.IndexOf(R);
-    if (idx < 0)
-        return;
-    // The file goes first, under the name it has on disk: a run whose file
-    // could not be deleted stays listed, and the user is told.
-    FSessions.Store().DeleteResult(FSessions.CurrentSession(), *R);
-    FModel.Take(idx);
+    auto command = FSessions.NewCommand(ListText("Удаление"), true);
+    // The files go first, under the names they have on disk: a run whose
+    // file could not be moved stays listed, and the user is told.
+    for (TLSResult *r : ARuns)
+        if (FModel.IndexOf(r) >= 0)
+            command->Run(std::make_unique<TRunDeleteCommand>(FSessions.RunScope(), r->Descr));
+    FSessions.Record(std::move(command));
 }
 
 void TResultListController::DoEditAction()
@@ -119,16 +146,17 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
         const QString newName = AAnswer.StringValue;
         if (!SessionNames::SameIgnoringAsciiCase(newName, r->Descr) && !FSessions.CheckNewResultName(newName, true))
             return;
-        FSessions.RequireSession();
-        auto n = std::make_unique<TLSResult>();
-        n->AssignFrom(*r);
+        std::unique_ptr<TLSResult> n = RunCommandRecords::Copy(*r);
         n->Descr = newName;
         n->Color = AAnswer.ColorValue;
-        n->RecalcFinalTimeMs();
+        // An edited run is shown again.
+        n->Active = true;
+        n->RefreshDerivedGroup();
         // The new file is written before the old one goes, so a failed
         // write loses nothing.
-        FSessions.Store().ReplaceResult(FSessions.CurrentSession(), *r, *n);
-        FModel.Replace(idx, std::move(n));
+        auto command = FSessions.NewCommand(ListText("Изменение измерения"), false);
+        command->Run(std::make_unique<TRunEditCommand>(FSessions.RunScope(), *r, std::move(n)));
+        FSessions.Record(std::move(command));
         SelectRow(idx);
     });
 }
@@ -211,20 +239,71 @@ void TResultListController::AverageSelected(const QString &ANewName, bool ADelet
     if (ANewName.isEmpty() && FreeAverageName(sources.front()->Descr, avg->Descr) != TNameCheck::ncFree)
         throw EAppError(SessionTexts::InvalidName());
     const int p = FModel.IndexOf(sources.front());
-    FSessions.SaveResult(*avg);
+    // A damaged run is in no average: it is neither a source to hide nor
+    // one to delete.
+    QStringList names;
+    for (const TLSResult *r : sources)
+        if (!r->Damaged)
+            names << r->Descr;
 
+    auto command = FSessions.NewCommand(ListText("Усреднение"), ADeleteSources);
+    const TRunCommandScope scope = FSessions.RunScope();
+    // The new file first: a failed write changes nothing.
+    command->Run(std::make_unique<TRunAddCommand>(scope, std::move(avg), p));
     // The sources are hidden in memory only: their files keep what they say.
-    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-        TLSResult *r = *it;
-        // A damaged run is in no average: it is neither a source to hide
-        // nor one to delete.
-        if (r->Damaged)
-            continue;
-        FModel.SetShown(FModel.IndexOf(r), false);
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        command->Run(std::make_unique<TRunHideCommand>(scope, *it));
         if (ADeleteSources)
-            DeleteResult(r);
+            command->Run(std::make_unique<TRunDeleteCommand>(scope, *it));
     }
-    // Deleted sources stood at p or after it, so p is still the first one's place.
-    FModel.Insert(std::clamp(p, 0, FModel.Count()), std::move(avg));
+    FSessions.Record(std::move(command));
+    // Sources stood at p or after it, so p is still the first one's place.
     SelectRow(p);
+}
+
+void TResultListController::DoAssignGroupAction()
+{
+    if (!ListMultiselect())
+        return;
+    const std::vector<TLSResult *> marked = GetMultiSelected();
+    if (marked.empty())
+        return;
+    FInputs.InputString(ListText("Группа"), ListText("Название группы"), marked.front()->SkiGroup(),
+                        [this](const TInputAnswer &AAnswer) { AssignGroupClosed(AAnswer); });
+}
+
+void TResultListController::AssignGroupClosed(const TInputAnswer &AAnswer)
+{
+    FErrors.Guard([&] {
+        if (AAnswer.ModalResult != mrOk)
+            return;
+        const QString group = AAnswer.StringValue.trimmed();
+        // The group is a header value of the run file: one line of text.
+        if (group.contains(QLatin1Char('\n')) || group.contains(QLatin1Char('\r')))
+            throw EAppError(SessionTexts::InvalidName());
+        AssignGroup(group);
+        SetListMultiselect(false);
+    });
+}
+
+void TResultListController::AssignGroup(const QString &AGroup)
+{
+    const std::vector<TLSResult *> marked = GetMultiSelected();
+    if (marked.empty())
+        return;
+    QStringList names;
+    for (const TLSResult *r : marked)
+        names << r->Descr;
+    auto command = FSessions.NewCommand(ListText("Группа"), false);
+    const TRunCommandScope scope = FSessions.RunScope();
+    for (const QString &name : names) {
+        const TLSResult *r = FModel.Result(scope.RowOf(name));
+        std::unique_ptr<TLSResult> n = RunCommandRecords::Copy(*r);
+        n->GroupDerived = AGroup.isEmpty();
+        n->Group = AGroup.isEmpty() ? TLSResult::GroupFromName(n->Descr) : AGroup;
+        if (n->Group == r->Group && n->GroupDerived == r->GroupDerived)
+            continue;
+        command->Run(std::make_unique<TRunEditCommand>(scope, *r, std::move(n)));
+    }
+    FSessions.Record(std::move(command));
 }

@@ -49,8 +49,11 @@ public:
     // The records of the marked rows, in list order.
     std::vector<TLSResult *> GetMultiSelected() const;
 
-    // Removes R from the list and its file from the session folder.
+    // Removes R from the list and moves its file from the session folder
+    // to the trash, as one entry of the undo history.
     void DeleteResult(TLSResult *R);
+    // The same for several runs at once, as one entry.
+    void DeleteResults(const std::vector<TLSResult *> &ARuns);
 
     // The list menu, each with its close handler.
     void DoEditAction();
@@ -60,6 +63,12 @@ public:
     void DoGroupAction();
     void GroupActionClosed(const TInputAnswer &AAnswer);
     void AverageSelected(const QString &ANewName, bool ADeleteSources);
+    // "Группа…" in multi-select mode: names the group (ski) of the marked
+    // runs, kept in their files; the empty name gives each run the group
+    // its name tells again. One entry of the undo history.
+    void DoAssignGroupAction();
+    void AssignGroupClosed(const TInputAnswer &AAnswer);
+    void AssignGroup(const QString &AGroup);
 
 private:
     // A run's shown state lives in its file: the user's toggle is saved.

@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "FakeConnectionManager.h"
 #include "FakeDialogService.h"
+#include "ManualTimer.h"
 #include "RecordingFeedback.h"
 #include "TempDataFolders.h"
 
@@ -34,6 +35,8 @@ struct TWindowFixture
     TFakeDialogService dialogs;
     QStringList played;
     TFakeConnectionManager *link = nullptr; // owned by the window once made
+    // Ends the offer of the window's "Отменить" button.
+    TManualTimer undoTimer{clock};
     bool connectOnExecute = true;
     std::unique_ptr<TfmKorvane> window;
 
@@ -44,6 +47,7 @@ struct TWindowFixture
         env.Clock = &clock;
         env.Folders = &folders;
         env.RunBarAvailable = ARunBar;
+        env.UndoTimer = &undoTimer;
         env.MakeFeedback = [this](const TLSSettings &) { return std::make_unique<TRecordingFeedback>(played); };
         env.MakeConnection = [this]() {
             auto made = std::make_unique<TFakeConnectionManager>(clock);

@@ -141,8 +141,8 @@ void TestSummary::menuEntries()
     for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppListMenu"))->actions())
         if (!a->isSeparator())
             list << a->text();
-    QCOMPARE(list, QStringList({"Изменить", "Удалить", "Усреднить", "Сводка", "Экспорт в CSV", "Сохранить график",
-                                "Отчёт PDF", "Цвет линий по группам лыж"}));
+    QCOMPARE(list, QStringList({"Изменить", "Удалить", "Усреднить", "Группа…", "Сводка", "Экспорт в CSV",
+                                "Сохранить график", "Отчёт PDF", "Цвет линий по группам лыж"}));
     QStringList sess;
     for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppSessMenu"))->actions())
         if (!a->isSeparator())

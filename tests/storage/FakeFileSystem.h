@@ -37,6 +37,17 @@ public:
         return FReal.SameFile(A, B);
     }
 
+    QString MoveToTrash(const QString &APath) override
+    {
+        Call(QStringLiteral("MoveToTrash"), APath);
+        return FReal.MoveToTrash(APath);
+    }
+    void MoveEntry(const QString &AFrom, const QString &ATo) override
+    {
+        Call(QStringLiteral("MoveEntry"), AFrom + QLatin1String(" -> ") + ATo);
+        FReal.MoveEntry(AFrom, ATo);
+    }
+
     // Names of the operations (as above) that raise instead of acting.
     QSet<QString> Failing;
     bool CaseInsensitive = false;
