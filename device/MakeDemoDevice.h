@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+
+class IClock;
+class IConnectionManager;
+
+// The demo device for the program: its timers are Qt's, its seed the time
+// of day, so every session plays other runs.
+std::unique_ptr<IConnectionManager> MakeDemoDevice(IClock &AClock);
