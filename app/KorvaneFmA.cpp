@@ -9,8 +9,13 @@
 #include "base/AppError.h"
 #include "base/Named.h"
 #include "base/ScopeExit.h"
+#include "device/IAdapterWatch.h"
+#include "device/IConnectionManager.h"
+#include "dialogs/HelpViewer.h"
 #include "dialogs/QtInputDialogs.h"
 #include "dialogs/SettingsFm.h"
+#include "storage/DemoSessions.h"
+#include "storage/IFolderWatch.h"
 #include "storage/LSUtils.h"
 #include "storage/QtFileSystem.h"
 #include "storage/ResultListModel.h"
@@ -30,10 +35,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -113,6 +121,7 @@ void TfmKorvane::BuildLayout()
     connect(ui->chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(ui->eName, &QLineEdit::returnPressed, ui->eName, [this] { ui->eName->clearFocus(); });
     ui->eName->installEventFilter(this);
+    BuildFirstStartAids();
 }
 
 void TfmKorvane::FormCreate()
@@ -135,7 +144,7 @@ void TfmKorvane::FormCreate()
     FModel = new TResultListModel(this);
     FSessions = new TSessionController(*FStore, *FModel, *FSettings, *FEnv.Dialogs, *FInputs, beeps, FErrors, this);
     FRuns = new TRunController({*FEnv.Clock, *FEnv.Dialogs, beeps, FErrors, *FSettings, *FSessions, *FDebugMemo,
-                                FEnv.MakeConnection},
+                                [this] { return MakeLink(); }},
                                this);
     FList = new TResultListController(*FModel, *FSessions, *FEnv.Dialogs, *FInputs, FErrors, this);
     FChart = new TChartPresenter(*FModel, *ui->Chart1, FErrors, this);
@@ -144,9 +153,9 @@ void TfmKorvane::FormCreate()
     ConnectControllers();
 
     FErrors.Guard([this] {
-        // The run bar needs a Bluetooth adapter; without one the window
-        // serves to view and manage stored sessions.
-        ui->FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
+        // The run bar needs a Bluetooth adapter (or the demo device);
+        // without one the window serves to view and manage stored sessions.
+        UpdateAdapterLine();
         ui->pnlIndicator->hide();
         ui->pnlResultIndicator->hide();
         ApplySettings();
@@ -154,6 +163,7 @@ void TfmKorvane::FormCreate()
     });
     FRuns->UpdateFormAsync();
     FRuns->Timer1->start();
+    StartFirstStartAids();
 }
 
 void TfmKorvane::ConnectControllers()
@@ -307,6 +317,9 @@ void TfmKorvane::FormDestroy() noexcept
     } catch (...) {
         // Shutdown goes on whatever a release raised.
     }
+    if (FEnv.Adapter)
+        FEnv.Adapter->OnChanged = {};
+    FFolderWatch.reset();
     FFeedback.reset();
 }
 
@@ -452,4 +465,138 @@ void TfmKorvane::btSessionClick()
 void TfmKorvane::btListCommandClick()
 {
     ppListMenu->popup(ui->btListCommand->mapToGlobal(QPoint(-ppListMenu->sizeHint().width(), 0)));
+}
+
+// ---------------------------------------------------------------------------
+// The aids of a first start
+
+void TfmKorvane::BuildFirstStartAids()
+{
+    FDemo = FEnv.Demo;
+    const auto touch = [](QWidget *AWidget) {
+        AWidget->setMinimumHeight(48);
+        return AWidget;
+    };
+
+    // Where the run bar would be: why there is none, and the demo device.
+    pnlAdapter = Named(new QWidget(ui->Layout1), "pnlAdapter");
+    auto *adapterRow = new QHBoxLayout(pnlAdapter);
+    adapterRow->setContentsMargins(8, 4, 8, 4);
+    lAdapter = Named(new QLabel(tr("Bluetooth-адаптер не найден — только просмотр"), pnlAdapter), "lAdapter");
+    lAdapter->setWordWrap(true);
+    btDemoDevice = Named(new QPushButton(tr("Демо-устройство"), pnlAdapter), "btDemoDevice");
+    btDemoDevice->setToolTip(tr("Показать работу программы без откатчика: заезды играет демо-устройство"));
+    touch(btDemoDevice);
+    adapterRow->addWidget(lAdapter, 1);
+    adapterRow->addWidget(btDemoDevice);
+    ui->Layout1Layout->insertWidget(ui->Layout1Layout->indexOf(ui->FlowLayoutTop), pnlAdapter);
+    pnlAdapter->hide();
+    connect(btDemoDevice, &QPushButton::clicked, this, &TfmKorvane::UseDemoDevice);
+
+    // The run bar says when its device is the demo one.
+    lDemo = Named(new QLabel(tr("Демо"), ui->FlowLayoutTop), "lDemo");
+    lDemo->setStyleSheet(QStringLiteral("QLabel { background: #FFA500; color: #000000; padding: 0 12px; }"));
+    lDemo->setAlignment(Qt::AlignCenter);
+    touch(lDemo);
+    ui->FlowLayoutTopLayout->addWidget(lDemo, 0, Qt::AlignTop);
+    lDemo->setVisible(FDemo);
+
+    // Under the session bar while there are no sessions: the demo session.
+    pnlDemoSession = Named(new QWidget(ui->Layout1), "pnlDemoSession");
+    auto *sessionRow = new QHBoxLayout(pnlDemoSession);
+    sessionRow->setContentsMargins(8, 4, 8, 4);
+    auto *hint = Named(new QLabel(tr("Сессий пока нет. Создайте сессию в меню сессии или посмотрите пример."),
+                                  pnlDemoSession),
+                       "lDemoSession");
+    hint->setWordWrap(true);
+    btDemoSession = Named(new QPushButton(tr("Открыть демо-сессию"), pnlDemoSession), "btDemoSession");
+    touch(btDemoSession);
+    sessionRow->addWidget(hint, 1);
+    sessionRow->addWidget(btDemoSession);
+    ui->Layout1Layout->insertWidget(ui->Layout1Layout->indexOf(ui->FlowLayoutBottom) + 1, pnlDemoSession);
+    pnlDemoSession->hide();
+    connect(btDemoSession, &QPushButton::clicked, this, [this] { FErrors.Guard([this] { OpenDemoSession(); }); });
+
+    // Help: a button beside the settings, and F1.
+    btHelp = Named(new QToolButton(ui->FlowLayoutBottom), "btHelp");
+    btHelp->setText(QStringLiteral("?"));
+    btHelp->setToolTip(tr("Справка (F1)"));
+    btHelp->setAccessibleName(tr("Справка"));
+    btHelp->setFixedSize(48, 48);
+    ui->FlowLayoutBottomLayout->insertWidget(ui->FlowLayoutBottomLayout->indexOf(ui->btSettings) + 1, btHelp);
+    connect(btHelp, &QToolButton::clicked, this, &TfmKorvane::ShowHelp);
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &TfmKorvane::ShowHelp);
+}
+
+void TfmKorvane::StartFirstStartAids()
+{
+    if (FEnv.Adapter)
+        FEnv.Adapter->OnChanged = [this](bool) { UpdateAdapterLine(); };
+    UpdateAdapterLine();
+    connect(FSessions, &TSessionController::SessionsChanged, this, &TfmKorvane::UpdateDemoSessionOffer);
+    UpdateDemoSessionOffer();
+    // Sessions copied, renamed or removed outside the program show at once.
+    if (FEnv.MakeFolderWatch) {
+        FFolderWatch = FEnv.MakeFolderWatch(FStore->DataPath());
+        if (FFolderWatch)
+            FFolderWatch->OnChanged = [this] { FErrors.Guard([this] { FSessions->RefreshSessions(); }); };
+    }
+}
+
+void TfmKorvane::UpdateAdapterLine()
+{
+    const bool adapter = FEnv.Adapter ? FEnv.Adapter->HasAdapter() : FEnv.RunBarAvailable;
+    const bool runBar = adapter || FDemo;
+    // The demo device is offered only before a real link was ever made.
+    const bool demoOffered = FEnv.MakeDemoConnection && !(FRuns && FRuns->Connection());
+    ui->FlowLayoutTop->setVisible(runBar);
+    pnlAdapter->setVisible(!runBar);
+    btDemoDevice->setVisible(demoOffered);
+    lDemo->setVisible(FDemo);
+    setWindowTitle(FDemo ? tr("%1 — Демо").arg(KorvaneCaption()) : KorvaneCaption());
+    if (runBar)
+        FormResize();
+}
+
+std::unique_ptr<IConnectionManager> TfmKorvane::MakeLink()
+{
+    if (FDemo && FEnv.MakeDemoConnection)
+        return FEnv.MakeDemoConnection();
+    return FEnv.MakeConnection ? FEnv.MakeConnection() : nullptr;
+}
+
+void TfmKorvane::UseDemoDevice()
+{
+    if (FDemo || !FEnv.MakeDemoConnection || FRuns->Connection())
+        return;
+    FDemo = true;
+    UpdateAdapterLine();
+    FRuns->btConnectClick();
+}
+
+void TfmKorvane::UpdateDemoSessionOffer()
+{
+    pnlDemoSession->setVisible(FSessions->Sessions().isEmpty() && !FEnv.DemoSessionsPath.isEmpty());
+}
+
+void TfmKorvane::OpenDemoSession()
+{
+    const QStringList copied = DemoSessions::CopyInto(FEnv.DemoSessionsPath, FStore->DataPath());
+    FSessions->RefreshSessions();
+    if (copied.isEmpty())
+        return;
+    const int i = ui->cbSession->findText(copied.first());
+    if (i >= 0)
+        ui->cbSession->setCurrentIndex(i);
+}
+
+void TfmKorvane::ShowHelp()
+{
+    if (!FHelp)
+        FHelp = new THelpViewer(this);
+    FHelp->OpenPage(QUrl(FEnv.HelpUrl));
+    FHelp->show();
+    FHelp->raise();
+    FHelp->activateWindow();
 }
