@@ -519,9 +519,10 @@ void TfmKorvane::BuildFirstStartAids()
 
     // Help: a button beside the settings, and F1.
     btHelp = Named(new QToolButton(ui->FlowLayoutBottom), "btHelp");
-    btHelp->setText(QStringLiteral("?"));
-    btHelp->setToolTip(tr("Справка (F1)"));
-    btHelp->setAccessibleName(tr("Справка"));
+    btHelp->setIcon(AppIcon(QStringLiteral("help")));
+    btHelp->setIconSize(QSize(28, 28));
+    btHelp->setToolTip(tr("Справка"));
+    btHelp->setAccessibleName(btHelp->toolTip());
     btHelp->setFixedSize(48, 48);
     ui->FlowLayoutBottomLayout->insertWidget(ui->FlowLayoutBottomLayout->indexOf(ui->btSettings) + 1, btHelp);
     connect(btHelp, &QToolButton::clicked, this, &TfmKorvane::ShowHelp);
