@@ -12,10 +12,10 @@ import random
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sessions")
 SESSION = "Демо_2026_01_17"
-SKIS = [("Лыжа1_", 0.0436, "Royalblue"), ("Лыжа2_", 0.0462, "Crimson"), ("Лыжа3_", 0.0455, "Forestgreen")]
+SKIS = [("Лыжа1_", 0.0428, "Royalblue"), ("Лыжа2_", 0.0466, "Crimson"), ("Лыжа3_", 0.0454, "Forestgreen")]
 ROUNDS = 4
 SPACING = 5.0
-REFLECTORS = 6
+REFLECTORS = 5
 G = 9.81
 SLOPE = math.radians(6.0)
 DRAG = 0.004
@@ -56,7 +56,7 @@ def main():
         for base, mu, color in SKIS:
             # The snow warms through the morning: a little less friction.
             drift = -0.0004 * rnd
-            times = segments(mu + drift + rng.gauss(0.0, 0.0004), rng.uniform(2.88, 2.97), rng)
+            times = segments(mu + drift + rng.gauss(0.0, 0.0003), rng.uniform(2.90, 2.95), rng)
             name = "%s%02d" % (base, number)
             write(os.path.join(folder, name + ".strc"), [
                 ("Header", [("Version", "Korvane 2.0"), ("Descr", name), ("Active", "1"), ("Color", color),
