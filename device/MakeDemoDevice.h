@@ -1,9 +1,10 @@
 #pragma once
 
+#include "device/IConnectionManager.h"
+
 #include <memory>
 
 class IClock;
-class IConnectionManager;
 
 // The demo device for the program: its timers are Qt's, its seed the time
 // of day, so every session plays other runs.
