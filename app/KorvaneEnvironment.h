@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 
+class IAdapterWatch;
 class IClock;
 class IConnectionManager;
 class IDataFolders;
 class IDialogService;
 class IFeedbackSignals;
 class IFileSystem;
+class IFolderWatch;
 class IShell;
 class ITimer;
 class TLSSettings;
@@ -37,4 +39,18 @@ struct TKorvaneEnvironment
     bool RunBarAvailable = false;
     // Ends the offer of the "Отменить" button; null: a real timer.
     ITimer *UndoTimer = nullptr;
+
+    // Watches for a Bluetooth adapter while the program runs; when given,
+    // it decides the run bar instead of RunBarAvailable. Must outlive the
+    // window.
+    IAdapterWatch *Adapter = nullptr;
+    // Makes the demo device, which the window offers without an adapter.
+    std::function<std::unique_ptr<IConnectionManager>()> MakeDemoConnection;
+    // Starts with the demo device (the command-line option --demo).
+    bool Demo = false;
+    // Watches the data folder so the list of sessions follows it; without
+    // it the list is read at start and by the session menu only.
+    std::function<std::unique_ptr<IFolderWatch>(const QString &APath)> MakeFolderWatch;
+    // The demo sessions to offer while there are none; empty: none offered.
+    QString DemoSessionsPath;
 };

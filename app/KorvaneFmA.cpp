@@ -15,8 +15,13 @@
 #include "base/ScopeExit.h"
 #include "analysis/PlanController.h"
 #include "dialogs/TestPlanFm.h"
+#include "device/IAdapterWatch.h"
+#include "device/IConnectionManager.h"
+#include "dialogs/HelpViewer.h"
 #include "dialogs/QtInputDialogs.h"
 #include "dialogs/SettingsFm.h"
+#include "storage/DemoSessions.h"
+#include "storage/IFolderWatch.h"
 #include "storage/LSUtils.h"
 #include "storage/QtFileSystem.h"
 #include "storage/ResultListModel.h"
@@ -37,13 +42,14 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -124,6 +130,7 @@ void TfmKorvane::BuildLayout()
     connect(ui->chkProbe, &QCheckBox::toggled, this, &TfmKorvane::chkProbeChange);
     connect(ui->eName, &QLineEdit::returnPressed, ui->eName, [this] { ui->eName->clearFocus(); });
     ui->eName->installEventFilter(this);
+    BuildFirstStartAids();
 }
 
 void TfmKorvane::FormCreate()
@@ -146,7 +153,7 @@ void TfmKorvane::FormCreate()
     FModel = new TResultListModel(this);
     FSessions = new TSessionController(*FStore, *FModel, *FSettings, *FEnv.Dialogs, *FInputs, beeps, FErrors, this);
     FRuns = new TRunController({*FEnv.Clock, *FEnv.Dialogs, beeps, FErrors, *FSettings, *FSessions, *FDebugMemo,
-                                FEnv.MakeConnection},
+                                [this] { return MakeLink(); }},
                                this);
     FList = new TResultListController(*FModel, *FSessions, *FEnv.Dialogs, *FInputs, FErrors, this);
     FChart = new TChartPresenter(*FModel, *ui->Chart1, FErrors, this);
@@ -158,9 +165,9 @@ void TfmKorvane::FormCreate()
     BuildUndo();
 
     FErrors.Guard([this] {
-        // The run bar needs a Bluetooth adapter; without one the window
-        // serves to view and manage stored sessions.
-        ui->FlowLayoutTop->setVisible(FEnv.RunBarAvailable);
+        // The run bar needs a Bluetooth adapter (or the demo device);
+        // without one the window serves to view and manage stored sessions.
+        UpdateAdapterLine();
         ui->pnlIndicator->hide();
         ui->pnlResultIndicator->hide();
         ApplySettings();
@@ -168,6 +175,7 @@ void TfmKorvane::FormCreate()
     });
     FRuns->UpdateFormAsync();
     FRuns->Timer1->start();
+    StartFirstStartAids();
 }
 
 void TfmKorvane::AddSessionExchange()
@@ -360,6 +368,9 @@ void TfmKorvane::FormDestroy() noexcept
     } catch (...) {
         // Shutdown goes on whatever a release raised.
     }
+    if (FEnv.Adapter)
+        FEnv.Adapter->OnChanged = {};
+    FFolderWatch.reset();
     FFeedback.reset();
 }
 
@@ -592,4 +603,139 @@ void TfmKorvane::BuildUndo()
     const auto follow = [this, group] { group->setEnabled(FModel->MultiSelect()); };
     connect(FModel, &TResultListModel::MultiSelectChanged, group, follow);
     follow();
+}
+
+// ---------------------------------------------------------------------------
+// The aids of a first start
+
+void TfmKorvane::BuildFirstStartAids()
+{
+    FDemo = FEnv.Demo;
+    const auto touch = [](QWidget *AWidget) {
+        AWidget->setMinimumHeight(48);
+        return AWidget;
+    };
+
+    // Where the run bar would be: why there is none, and the demo device.
+    pnlAdapter = Named(new QWidget(ui->Layout1), "pnlAdapter");
+    auto *adapterRow = new QHBoxLayout(pnlAdapter);
+    adapterRow->setContentsMargins(8, 4, 8, 4);
+    lAdapter = Named(new QLabel(tr("Bluetooth-адаптер не найден — только просмотр"), pnlAdapter), "lAdapter");
+    lAdapter->setWordWrap(true);
+    btDemoDevice = Named(new QPushButton(tr("Демо-устройство"), pnlAdapter), "btDemoDevice");
+    btDemoDevice->setToolTip(tr("Показать работу программы без откатчика: заезды играет демо-устройство"));
+    touch(btDemoDevice);
+    adapterRow->addWidget(lAdapter, 1);
+    adapterRow->addWidget(btDemoDevice);
+    ui->Layout1Layout->insertWidget(ui->Layout1Layout->indexOf(ui->FlowLayoutTop), pnlAdapter);
+    pnlAdapter->hide();
+    connect(btDemoDevice, &QPushButton::clicked, this, &TfmKorvane::UseDemoDevice);
+
+    // The run bar says when its device is the demo one.
+    lDemo = Named(new QLabel(tr("Демо"), ui->FlowLayoutTop), "lDemo");
+    lDemo->setStyleSheet(QStringLiteral("QLabel { background: #FFA500; color: #000000; padding: 0 12px; }"));
+    lDemo->setAlignment(Qt::AlignCenter);
+    touch(lDemo);
+    ui->FlowLayoutTopLayout->addWidget(lDemo, 0, Qt::AlignTop);
+    lDemo->setVisible(FDemo);
+
+    // Under the session bar while there are no sessions: the demo session.
+    pnlDemoSession = Named(new QWidget(ui->Layout1), "pnlDemoSession");
+    auto *sessionRow = new QHBoxLayout(pnlDemoSession);
+    sessionRow->setContentsMargins(8, 4, 8, 4);
+    auto *hint = Named(new QLabel(tr("Сессий пока нет. Создайте сессию в меню сессии или посмотрите пример."),
+                                  pnlDemoSession),
+                       "lDemoSession");
+    hint->setWordWrap(true);
+    btDemoSession = Named(new QPushButton(tr("Открыть демо-сессию"), pnlDemoSession), "btDemoSession");
+    touch(btDemoSession);
+    sessionRow->addWidget(hint, 1);
+    sessionRow->addWidget(btDemoSession);
+    ui->Layout1Layout->insertWidget(ui->Layout1Layout->indexOf(ui->FlowLayoutBottom) + 1, pnlDemoSession);
+    pnlDemoSession->hide();
+    connect(btDemoSession, &QPushButton::clicked, this, [this] { FErrors.Guard([this] { OpenDemoSession(); }); });
+
+    // Help: a button beside the settings, and F1.
+    btHelp = Named(new QToolButton(ui->FlowLayoutBottom), "btHelp");
+    btHelp->setIcon(AppIcon(QStringLiteral("help")));
+    btHelp->setIconSize(QSize(28, 28));
+    btHelp->setToolTip(tr("Справка"));
+    btHelp->setAccessibleName(btHelp->toolTip());
+    btHelp->setFixedSize(48, 48);
+    ui->FlowLayoutBottomLayout->insertWidget(ui->FlowLayoutBottomLayout->indexOf(ui->btSettings) + 1, btHelp);
+    connect(btHelp, &QToolButton::clicked, this, &TfmKorvane::ShowHelp);
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &TfmKorvane::ShowHelp);
+}
+
+void TfmKorvane::StartFirstStartAids()
+{
+    if (FEnv.Adapter)
+        FEnv.Adapter->OnChanged = [this](bool) { UpdateAdapterLine(); };
+    UpdateAdapterLine();
+    connect(FSessions, &TSessionController::SessionsChanged, this, &TfmKorvane::UpdateDemoSessionOffer);
+    UpdateDemoSessionOffer();
+    // Sessions copied, renamed or removed outside the program show at once.
+    if (FEnv.MakeFolderWatch) {
+        FFolderWatch = FEnv.MakeFolderWatch(FStore->DataPath());
+        if (FFolderWatch)
+            FFolderWatch->OnChanged = [this] { FErrors.Guard([this] { FSessions->RefreshSessions(); }); };
+    }
+}
+
+void TfmKorvane::UpdateAdapterLine()
+{
+    const bool adapter = FEnv.Adapter ? FEnv.Adapter->HasAdapter() : FEnv.RunBarAvailable;
+    const bool runBar = adapter || FDemo;
+    // The demo device is offered only before a real link was ever made.
+    const bool demoOffered = FEnv.MakeDemoConnection && !(FRuns && FRuns->Connection());
+    ui->FlowLayoutTop->setVisible(runBar);
+    pnlAdapter->setVisible(!runBar);
+    btDemoDevice->setVisible(demoOffered);
+    lDemo->setVisible(FDemo);
+    setWindowTitle(FDemo ? tr("%1 — Демо").arg(KorvaneCaption()) : KorvaneCaption());
+    if (runBar)
+        FormResize();
+}
+
+std::unique_ptr<IConnectionManager> TfmKorvane::MakeLink()
+{
+    if (FDemo && FEnv.MakeDemoConnection)
+        return FEnv.MakeDemoConnection();
+    return FEnv.MakeConnection ? FEnv.MakeConnection() : nullptr;
+}
+
+void TfmKorvane::UseDemoDevice()
+{
+    if (FDemo || !FEnv.MakeDemoConnection || FRuns->Connection())
+        return;
+    FDemo = true;
+    UpdateAdapterLine();
+    FRuns->btConnectClick();
+}
+
+void TfmKorvane::UpdateDemoSessionOffer()
+{
+    pnlDemoSession->setVisible(FSessions->Sessions().isEmpty() && !FEnv.DemoSessionsPath.isEmpty());
+}
+
+void TfmKorvane::OpenDemoSession()
+{
+    const QStringList copied = DemoSessions::CopyInto(FEnv.DemoSessionsPath, FStore->DataPath());
+    FSessions->RefreshSessions();
+    if (copied.isEmpty())
+        return;
+    const int i = ui->cbSession->findText(copied.first());
+    if (i >= 0)
+        ui->cbSession->setCurrentIndex(i);
+}
+
+void TfmKorvane::ShowHelp()
+{
+    if (!FHelp)
+        FHelp = new THelpViewer(this);
+    FHelp->OpenPage(QUrl(FEnv.HelpUrl));
+    FHelp->show();
+    FHelp->raise();
+    FHelp->activateWindow();
 }

@@ -11,11 +11,17 @@
 // The window's title, also the program's name on the desktop.
 QString KorvaneCaption();
 
+class IConnectionManager;
+class IFolderWatch;
 class IInputDialogs;
 class QAction;
 class QLabel;
 class ITimer;
 class TUndoControls;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class THelpViewer;
 class QMenu;
 class QToolButton;
 class TChartPresenter;
@@ -91,6 +97,20 @@ public:
     // The run bar's buttons follow the link.
     void UpdateForm();
 
+    // The aids of a first start: the line that says there is no adapter,
+    // the demo device and the demo session, the help window, and the list
+    // of sessions that follows the data folder.
+    // The run bar plays the demo device from now on (and connects it).
+    void UseDemoDevice();
+    bool IsDemo() const { return FDemo; }
+    // Copies the installed demo sessions into the data folder and selects
+    // the first.
+    void OpenDemoSession();
+    // The help page in the program's own viewer (also F1).
+    void ShowHelp();
+    // The open help window; null before the first ShowHelp.
+    THelpViewer *HelpWindow() const { return FHelp; }
+
     void PlayBeep1() override;
     void PlayBeep2() override;
     void PlayBeepError() override;
@@ -121,6 +141,11 @@ private:
     void AddSessionExchange();
     // The undo shortcuts, the "Отменить" button and the list's "Группа…".
     void BuildUndo();
+    void BuildFirstStartAids();
+    void StartFirstStartAids();
+    void UpdateAdapterLine();
+    void UpdateDemoSessionOffer();
+    std::unique_ptr<IConnectionManager> MakeLink();
 
     TKorvaneEnvironment FEnv;
     TErrorDisplay FErrors;
@@ -152,6 +177,17 @@ private:
     QLabel *lPlan = nullptr;
     QToolButton *btPlanBack = nullptr;
     QToolButton *btPlanNext = nullptr;
+    // The first-start aids (BuildFirstStartAids).
+    bool FDemo = false;
+    QWidget *pnlAdapter = nullptr;
+    QLabel *lAdapter = nullptr;
+    QPushButton *btDemoDevice = nullptr;
+    QLabel *lDemo = nullptr;
+    QWidget *pnlDemoSession = nullptr;
+    QPushButton *btDemoSession = nullptr;
+    QToolButton *btHelp = nullptr;
+    THelpViewer *FHelp = nullptr; // the help window, owned as a child
+    std::unique_ptr<IFolderWatch> FFolderWatch;
     // A drag of the bottom strip moves the window.
     struct
     {

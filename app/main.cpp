@@ -5,6 +5,8 @@
 #include "analysis/SummaryCommand.h"
 #include "device/ConnectFm2.h"
 #include "device/IConnectionManager.h"
+#include "device/MakeDemoDevice.h"
+#include "device/QtAdapterWatch.h"
 #include "dialogs/QtDialogService.h"
 #include "dialogs/SettingsFm.h"
 #include "base/IFeedbackSignals.h"
@@ -12,6 +14,9 @@
 #include "sound/SystemSound.h"
 #include "base/SystemClock.h"
 #include "storage/DataFolderLock.h"
+#include "base/QtTimer.h"
+#include "storage/DemoSessions.h"
+#include "storage/QtFolderWatch.h"
 
 #include "base/AppError.h"
 #include "base/UiLanguage.h"
@@ -101,6 +106,22 @@ void InstallTranslations(const IDataFolders &AFolders)
 
 } // namespace
 
+namespace {
+
+// What a first start offers: the demo device (from the start with --demo),
+// the demo sessions, the run bar following the adapter, and the list of
+// sessions following the data folder.
+void SetUpFirstStartAids(TKorvaneEnvironment &AEnv, IAdapterWatch &AAdapter)
+{
+    AEnv.Demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));
+    AEnv.Adapter = &AAdapter;
+    AEnv.MakeDemoConnection = [] { return MakeDemoDevice(TSystemClock::Instance()); };
+    AEnv.MakeFolderWatch = [](const QString &APath) { return std::make_unique<TQtFolderWatch>(APath); };
+    AEnv.DemoSessionsPath = DemoSessions::InstalledPath();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> summary = RunSummaryCommand(argc, argv))
@@ -136,6 +157,8 @@ int main(int argc, char *argv[])
     env.HelpUrl = HelpPageUrl();
     env.MakeFeedback = MakeSystemFeedbackSignals;
     env.RunBarAvailable = !QBluetoothLocalDevice::allDevices().isEmpty();
+    TQtAdapterWatch adapterWatch(std::make_unique<TQtTimer>());
+    SetUpFirstStartAids(env, adapterWatch);
 
     // The connection window is made on the first connect, over the main
     // window, which exists by then.

@@ -197,6 +197,32 @@ void TSessionController::ListSessions()
     SetCurrent(-1);
 }
 
+void TSessionController::RefreshSessions()
+{
+    const QStringList listed = FStore.ListSessions();
+    if (listed == FSessions)
+        return;
+    const QString current = CurrentSession();
+    const QStringList before = FSessions;
+    FSessions = listed;
+    if (current.isEmpty() || FSessions.contains(current)) {
+        SetCurrent(int(FSessions.indexOf(current)));
+        return;
+    }
+    QStringList came;
+    for (const QString &name : FSessions)
+        if (!before.contains(name))
+            came.append(name);
+    const bool renamed = came.size() == 1 && before.size() == FSessions.size();
+    SetCurrent(renamed ? int(FSessions.indexOf(came.first())) : -1);
+    FErrors.Guard([&] {
+        if (renamed)
+            LoadSession(came.first());
+        else
+            ClearList();
+    });
+}
+
 void TSessionController::SelectSession(int AIndex)
 {
     if (AIndex < 0 || AIndex >= FSessions.size())

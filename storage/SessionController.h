@@ -86,6 +86,11 @@ public:
     // Fills the list of sessions from the folders; no session is selected
     // afterwards and the list of runs is empty.
     void ListSessions();
+    // The data folder changed outside the program: the list follows it.
+    // The selected session stays selected with its runs; renamed (it alone
+    // went and one other came) it is followed under its new name; gone,
+    // none is selected.
+    void RefreshSessions();
     // The user chose the session at AIndex in the selector.
     void SelectSession(int AIndex);
     void LoadSession(const QString &AName);
