@@ -122,6 +122,8 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
         auto n = std::make_unique<TLSResult>();
         n->AssignFrom(*r);
         n->Descr = newName;
+        // A group read from the old name follows the new one.
+        n->RefreshDerivedGroup();
         n->Color = AAnswer.ColorValue;
         n->RecalcFinalTimeMs();
         // The new file is written before the old one goes, so a failed

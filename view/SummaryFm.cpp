@@ -1,5 +1,6 @@
 #include "view/SummaryFm.h"
 
+#include "storage/LSResult.h"
 #include "storage/SessionConditions.h"
 #include "view/DriftChart.h"
 #include "view/GroupSummaryModel.h"

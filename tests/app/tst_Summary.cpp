@@ -612,7 +612,7 @@ void TestSummary::driftRefused()
     TSummaryFixture f;
     f.AddSession(kSession);
     WriteSkiTestSession(f.SessionFolder(kSession));
-    const QDateTime when(QDate(2026, 2, 3), QTime(11, 0), QTimeZone::UTC);
+    const QDateTime when(QDate(2026, 2, 3), QTime(11, 0), QTimeZone::utc());
     for (const QFileInfo &file : QDir(f.SessionFolder(kSession)).entryInfoList(QDir::Files)) {
         QFile handle(file.absoluteFilePath());
         QVERIFY(handle.open(QIODevice::ReadWrite));

@@ -33,7 +33,7 @@ inline std::vector<TDriftRunSpec> DriftSkiRuns()
     static const char *const kSkis[] = {"Эталон", "A", "B", "C"};
     static const double kSkiMs[] = {14000, 14040, 14150, 14060};
     static const int kNoise[] = {4, -3, 6, -5, -2, 5, -4, 3, 6, -6, 2, -1, -4, 3, -5, 4, 1};
-    const QDateTime start(QDate(2026, 2, 3), QTime(10, 0), QTimeZone::fromSecondsAheadOfUtc(3 * 3600));
+    const QDateTime start(QDate(2026, 2, 3), QTime(10, 0), QTimeZone(3 * 3600));
     std::vector<TDriftRunSpec> runs;
     for (int i = 0; i < 17; ++i) {
         const int ski = i % 4;
