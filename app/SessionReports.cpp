@@ -34,8 +34,11 @@ namespace {
 // While it lives, the chart's lines hold only the points that lie at least
 // AMinStep pixels of the chart as laid out now apart: a report need not
 // carry more points than its page can show (a session of a thousand runs
-// sampled every 0.2 m made a file of tens of megabytes). The lines get
-// their own points back at the end.
+// sampled every 0.2 m made a file of tens of megabytes). Their pens are
+// made opaque, in the colour they show over the white page: a PDF can
+// stroke only an opaque pen as a line, and draws a translucent one as the
+// outline of the stroke, several times the size. The lines get their own
+// points and pens back at the end.
 class TThinnedCurves
 {
 public:
@@ -71,19 +74,33 @@ public:
             }
             curve->setData(thinned);
             FCurves.append({curve, own});
+            FPens.append(curve->pen());
+            curve->setPen(OpaquePen(curve->pen()));
         }
     }
     ~TThinnedCurves()
     {
-        for (const auto &[curve, data] : FCurves)
-            if (curve)
-                curve->setData(data);
+        for (qsizetype i = 0; i < FCurves.size(); ++i)
+            if (FCurves[i].first) {
+                FCurves[i].first->setData(FCurves[i].second);
+                FCurves[i].first->setPen(FPens[i]);
+            }
+    }
+
+    static QPen OpaquePen(QPen APen)
+    {
+        const QColor c = APen.color();
+        const double a = c.alphaF();
+        const auto overWhite = [a](float AChannel) { return float(a * AChannel + (1.0 - a)); };
+        APen.setColor(QColor::fromRgbF(overWhite(c.redF()), overWhite(c.greenF()), overWhite(c.blueF())));
+        return APen;
     }
     TThinnedCurves(const TThinnedCurves &) = delete;
     TThinnedCurves &operator=(const TThinnedCurves &) = delete;
 
 private:
     QList<std::pair<QPointer<QCPCurve>, QSharedPointer<QCPCurveDataContainer>>> FCurves;
+    QList<QPen> FPens;
 };
 
 } // namespace
@@ -304,9 +321,9 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
     {
         QPdfWriter writer(&buffer);
         SessionReport::SetUpWriter(writer, ASession);
-        // Half a pixel of the page, in pixels of the chart as shown.
+        // A pixel of the page, in pixels of the chart as shown.
         const double pageScale = shown.isEmpty() ? 1.0 : double(writer.width()) / shown.width();
-        const TThinnedCurves thinned(chart, 0.5 / std::max(pageScale, 1e-3));
+        const TThinnedCurves thinned(chart, 1.0 / std::max(pageScale, 1e-3));
         // The chart paints vectors through its own painter, at its size on
         // screen scaled into its place, so that its lines and texts keep the
         // proportions they have in the window.

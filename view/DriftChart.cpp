@@ -50,10 +50,11 @@ TDriftChart::TDriftChart(QWidget *AParent) : QCustomPlot(AParent)
         axis->setLabelFont(ChartFont(14, true));
         axis->ticker()->setTickCount(5);
     }
+    // Times grow over a session: the upper left corner stays clear.
     legend->setVisible(true);
     legend->setFont(ChartFont(13));
     legend->setBrush(QColor(255, 255, 255, 220));
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 }
 
 void TDriftChart::SetData(const TGroupStatistics &AStats, const TDriftModel *ADrift)

@@ -55,7 +55,7 @@ QString TGroupSummaryModel::CiText(const std::optional<double> &ALow, const std:
 {
     if (!ALow || !AHigh)
         return QString();
-    return QStringLiteral("%1 … %2").arg(LocaleNumberText(*ALow, 3), LocaleNumberText(*AHigh, 3));
+    return QStringLiteral("%1…%2").arg(LocaleNumberText(*ALow, 3), LocaleNumberText(*AHigh, 3));
 }
 
 QString TGroupSummaryModel::Legend() const
@@ -229,9 +229,11 @@ QVariant TGroupSummaryModel::headerData(int ASection, Qt::Orientation AOrientati
         return QVariant();
     if (ARole == Qt::ToolTipRole) {
         if (ASection >= colDriftMean)
-            return tr("Исправлено на дрейф трассы (модель степени %1)").arg(FDegree);
+            return tr("Исправлено на дрейф трассы (модель степени %1); p с поправкой Холма").arg(FDegree);
         if (ASection == colP)
             return tr("t-тест Уэлча против эталона, p с поправкой Холма");
+        if (ASection == colCi)
+            return tr("95 % доверительный интервал отставания (Уэлч)");
         return QVariant();
     }
     if (ARole != Qt::DisplayRole)
@@ -244,12 +246,12 @@ QVariant TGroupSummaryModel::headerData(int ASection, Qt::Orientation AOrientati
     case colBest: return tr("Лучшее, с");
     case colDelta: return tr("Δ, с");
     case colDeltaPercent: return tr("Δ, %");
-    case colCi: return tr("95 % ДИ Δ, с");
+    case colCi: return tr("ДИ Δ, с");
     case colP: return tr("p (Холм)");
-    case colDriftMean: return tr("Среднее испр., с");
+    case colDriftMean: return tr("Ср. испр., с");
     case colDriftDelta: return tr("Δ испр., с");
-    case colDriftCi: return tr("95 % ДИ испр., с");
-    case colDriftP: return tr("p испр. (Холм)");
+    case colDriftCi: return tr("ДИ испр., с");
+    case colDriftP: return tr("p испр.");
     default: return QVariant();
     }
 }

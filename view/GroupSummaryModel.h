@@ -7,10 +7,10 @@
 
 // The groups of a session compared with the reference, one row per group,
 // the reference first: the raw figures ("Лыжи", "Прогонов", "Среднее, с",
-// "СКО, с", "Лучшее, с", "Δ, с", "Δ, %", "95 % ДИ Δ, с", "p (Холм)") and,
+// "СКО, с", "Лучшее, с", "Δ, с", "Δ, %", "ДИ Δ, с" (95 %), "p (Холм)") and,
 // where a drift model of degree 1 or 2 was fitted, the corrected ones beside
-// them ("Среднее испр., с", "Δ испр., с", "95 % ДИ испр., с",
-// "p испр. (Холм)"). Rows are numbered by rank. Numbers use the locale's
+// them ("Ср. испр., с", "Δ испр., с", "ДИ испр., с", "p испр.", the
+// last also Holm-adjusted). Rows are numbered by rank. Numbers use the locale's
 // decimal separator, p-values PValueText; a difference is bold (Δ, Δ % and
 // p, raw and corrected each on its own) only where its Holm-adjusted p is
 // below the threshold. An empty p tells why in its tooltip. Widget-free.
@@ -37,7 +37,7 @@ public:
     QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
 
-    // "lo … hi" of an interval, seconds with three decimals; empty when
+    // "lo…hi" of an interval, seconds with three decimals; empty when
     // either end is missing.
     static QString CiText(const std::optional<double> &ALow, const std::optional<double> &AHigh);
     // What bold means and which p is shown, for the line under the table.

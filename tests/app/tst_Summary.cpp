@@ -15,6 +15,7 @@
 #include "ui_ConditionsFm.h"
 #include "dialogs/dlgInputFm.h"
 #include "ui_dlgInputFm.h"
+#include "storage/LSResult.h"
 #include "storage/SessionConditions.h"
 #include "storage/SessionPlan.h"
 #include "view/SummaryFm.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void referenceAndDrift();
     void planReferenceMarked();
     void driftRefused();
+    void thousandRunReport();
 };
 
 void TestSummary::menuEntries()
@@ -182,7 +184,7 @@ void TestSummary::summaryOfSkiTest()
     QCOMPARE(f.Column(TGroupSummaryModel::colBest), QStringList({"14,020", "14,110", "14,240"}));
     QCOMPARE(f.Column(TGroupSummaryModel::colDelta), QStringList({"эталон", "0,080", "0,220"}));
     QCOMPARE(f.Column(TGroupSummaryModel::colDeltaPercent), QStringList({"", "0,57", "1,57"}));
-    QCOMPARE(f.Column(TGroupSummaryModel::colCi), QStringList({"", "0,034 … 0,126", "0,170 … 0,270"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colCi), QStringList({"", "0,034…0,126", "0,170…0,270"}));
     QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "0,00523", "< 0,001"}));
     const std::vector<TGroupStat> &sum = s->SummaryModel()->Groups();
     QVERIFY(std::fabs(*sum[1].P - 0.0052274791) < 1e-9);
@@ -555,7 +557,7 @@ void TestSummary::referenceAndDrift()
     QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "1,000", "1,000", "1,000"}));
     QCOMPARE(f.Column(TGroupSummaryModel::colDriftMean), QStringList({"14,321", "14,360", "14,380", "14,470"}));
     QCOMPARE(f.Column(TGroupSummaryModel::colDriftDelta).mid(0, 3), QStringList({"эталон", "0,039", "0,059"}));
-    QCOMPARE(f.Cell("A", TGroupSummaryModel::colDriftCi), QStringLiteral("0,032 … 0,046"));
+    QCOMPARE(f.Cell("A", TGroupSummaryModel::colDriftCi), QStringLiteral("0,032…0,046"));
     QCOMPARE(f.Column(TGroupSummaryModel::colDriftP), QStringList({"", "< 0,001", "< 0,001", "< 0,001"}));
     const QAbstractItemModel *m = s->SummaryModel();
     const auto bold = [m](int ARow, int AColumn) {
@@ -628,6 +630,40 @@ void TestSummary::driftRefused()
              qPrintable(s->ui->lDrift->text()));
     // The raw figures stay.
     QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "0,00523", "< 0,001"}));
+}
+
+void TestSummary::thousandRunReport()
+{
+    // A long day of testing: a thousand runs of ten skis. The chart's
+    // lines carry no more points than the page can show, so the report
+    // stays small (it was tens of megabytes).
+    TSummaryFixture f;
+    const QString session = QStringLiteral("Тысяча");
+    f.AddSession(session);
+    const QDateTime start(QDate(2026, 2, 3), QTime(9, 0), QTimeZone::utc());
+    for (int i = 0; i < 1000; ++i) {
+        TLSResult r;
+        r.Descr = QStringLiteral("Лыжа%1_%2").arg(i % 10).arg(i / 10 + 1, 3, 10, QLatin1Char('0'));
+        r.Group = QStringLiteral("Лыжа%1").arg(i % 10);
+        r.Finished = start.addSecs(30 * i);
+        r.ReflectorCount = 6;
+        for (int j = 0; j < 5; ++j) {
+            r.ReflectorDistances[std::size_t(j)] = j == 0 ? 10.0 : 15.0;
+            r.ReflectorTimesMs[std::size_t(j)] = 2800.0 + 3.0 * (i % 10) + (i * 7 + j * 3) % 11;
+        }
+        r.RecalcFinalTimeMs();
+        r.SaveToFile(f.SessionFolder(session) + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+    }
+    f.Create(false);
+    f.SelectSession(session);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    Form(*f.window)->mListReport->trigger();
+    QTemporaryDir out;
+    f.dialogs.CloseLast(mrOk, out.filePath(QStringLiteral("отчёт.pdf")));
+    const QFileInfo report(out.filePath(QStringLiteral("отчёт.pdf")));
+    QVERIFY(report.exists());
+    QVERIFY2(report.size() < 4 * 1024 * 1024, qPrintable(QString::number(report.size())));
 }
 
 QTEST_MAIN(TestSummary)

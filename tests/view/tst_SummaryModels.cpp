@@ -113,11 +113,11 @@ void TestSummaryModels::groupTexts_data()
     QTest::newRow("point") << "en_US"
                            << QStringList({"A", "3", "10.100", "0.100", "10.000", "эталон", "", "", ""})
                            << QStringList({"C", "1", "10.100", "", "10.100", "0.000", "0.00", "", ""})
-                           << QStringList({"B", "3", "10.600", "0.100", "10.500", "0.500", "4.95", "0.273 … 0.727", "0.00360"});
+                           << QStringList({"B", "3", "10.600", "0.100", "10.500", "0.500", "4.95", "0.273…0.727", "0.00360"});
     QTest::newRow("comma") << "ru_RU"
                            << QStringList({"A", "3", "10,100", "0,100", "10,000", "эталон", "", "", ""})
                            << QStringList({"C", "1", "10,100", "", "10,100", "0,000", "0,00", "", ""})
-                           << QStringList({"B", "3", "10,600", "0,100", "10,500", "0,500", "4,95", "0,273 … 0,727", "0,00360"});
+                           << QStringList({"B", "3", "10,600", "0,100", "10,500", "0,500", "4,95", "0,273…0,727", "0,00360"});
 }
 
 void TestSummaryModels::groupTexts()
@@ -140,7 +140,7 @@ void TestSummaryModels::groupTexts()
     for (int i = 0; i < m.columnCount(); ++i)
         headers << m.headerData(i, Qt::Horizontal).toString();
     QCOMPARE(headers, QStringList({"Лыжи", "Прогонов", "Среднее, с", "СКО, с", "Лучшее, с", "Δ, с", "Δ, %",
-                                   "95 % ДИ Δ, с", "p (Холм)"}));
+                                   "ДИ Δ, с", "p (Холм)"}));
     // Rows are numbered by rank: A and C share the first place.
     QCOMPARE(m.headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
     QCOMPARE(m.headerData(1, Qt::Vertical).toString(), QStringLiteral("1"));
@@ -262,12 +262,12 @@ void TestSummaryModels::driftColumns()
     QVERIFY(m.HasDrift());
     QCOMPARE(m.columnCount(), int(TGroupSummaryModel::ColumnCount));
     QCOMPARE(Row(m, 1).mid(TGroupSummaryModel::colDriftMean),
-             QStringList({"14,360", "0,039", "0,032 … 0,046", "< 0,001"}));
+             QStringList({"14,360", "0,039", "0,032…0,046", "< 0,001"}));
     QCOMPARE(Row(m, 0).mid(TGroupSummaryModel::colDriftMean), QStringList({"14,321", "эталон", "", ""}));
     QVERIFY(!Bold(m, 1, TGroupSummaryModel::colP));
     QVERIFY(Bold(m, 1, TGroupSummaryModel::colDriftDelta));
     QVERIFY(Bold(m, 1, TGroupSummaryModel::colDriftP));
-    QCOMPARE(m.headerData(TGroupSummaryModel::colDriftP, Qt::Horizontal).toString(), QStringLiteral("p испр. (Холм)"));
+    QCOMPARE(m.headerData(TGroupSummaryModel::colDriftP, Qt::Horizontal).toString(), QStringLiteral("p испр."));
     QVERIFY(m.Legend().contains(QStringLiteral("степени 1")));
 
     // No drift (degree 0) or a refused model: the raw figures only.
