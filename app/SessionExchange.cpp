@@ -30,7 +30,7 @@ TSessionExchange::TSessionExchange(TSessionController &ASessions, IDialogService
 void TSessionExchange::ExportSession()
 {
     if (!FSessions.HasSession())
-        throw EAppError(SessionTexts::NoSession);
+        throw EAppError(SessionTexts::NoSession());
     const QString session = FSessions.CurrentSession();
     FDialogs.SaveFileAsync(Tr("Экспорт сессии"), session + QStringLiteral(".zip"), Tr(kFilter),
                            [this, session](int AResult, QString AFileName) {
@@ -68,19 +68,19 @@ bool TSessionExchange::IsTaken(const QString &AName) const
 void TSessionExchange::AskImportName(const QString &AArchiveFile, const QString &AProposed)
 {
     FDialogs.InputQueryAsync(
-        Tr("Импорт сессии"), SessionTexts::SessionNameLabel, AProposed,
+        Tr("Импорт сессии"), SessionTexts::SessionNameLabel(), AProposed,
         [this, AArchiveFile](int AResult, const QString &AValue) {
             if (AResult != mrOk)
                 return;
             const QString name = AValue.trimmed();
             if (!TSessionArchive::IsValidSessionName(name)
                 || FSessions.Store().CheckNewSessionName(name) == TNameCheck::ncInvalid) {
-                FErrors.Show(SessionTexts::InvalidName);
+                FErrors.Show(SessionTexts::InvalidName());
                 return;
             }
             if (IsTaken(name)) {
                 // Never over an existing session: another name is proposed.
-                FDialogs.MessageDialogAsync(SessionTexts::SessionExists, TMsgDlgType::mtError, TMsgDlgButtons::mbOK,
+                FDialogs.MessageDialogAsync(SessionTexts::SessionExists(), TMsgDlgType::mtError, TMsgDlgButtons::mbOK,
                                             [this, AArchiveFile, name](int) {
                                                 AskImportName(AArchiveFile,
                                                               SessionNames::SuffixedFreeName(name, [this](const QString &N) {

@@ -14,7 +14,10 @@
 #include "storage/ResultListModel.h"
 #include "storage/SessionController.h"
 #include "storage/SessionStore.h"
+#include "storage/SessionPlan.h"
 #include "view/ChartView.h"
+#include "view/DriftChart.h"
+#include "view/PolylineThinning.h"
 #include "view/SessionReport.h"
 #include "view/SummaryFm.h"
 
@@ -30,6 +33,83 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+
+namespace {
+
+// While it lives, the chart's lines hold only the points that lie at least
+// AMinStep pixels of the chart as laid out now apart: a report need not
+// carry more points than its page can show (a session of a thousand runs
+// sampled every 0.2 m made a file of tens of megabytes). Their pens are
+// made opaque, in the colour they show over the white page: a PDF can
+// stroke only an opaque pen as a line, and draws a translucent one as the
+// outline of the stroke, several times the size. The lines get their own
+// points and pens back at the end.
+class TThinnedCurves
+{
+public:
+    TThinnedCurves(QCustomPlot &AChart, double AMinStep)
+    {
+        QList<QPointF> pixels;
+        QList<QPointF> kept;
+        for (int i = 0; i < AChart.plottableCount(); ++i) {
+            auto *curve = qobject_cast<QCPCurve *>(AChart.plottable(i));
+            if (!curve || !curve->keyAxis() || !curve->valueAxis() || curve->data()->size() < 3)
+                continue;
+            const QSharedPointer<QCPCurveDataContainer> own = curve->data();
+            pixels.clear();
+            for (const QCPCurveData &d : *own)
+                pixels.append(QPointF(curve->keyAxis()->coordToPixel(d.key), curve->valueAxis()->coordToPixel(d.value)));
+            ThinPolyline(pixels, AMinStep, kept);
+            // The kept points are copies of the ones given, in order: walk
+            // both to pick the data they came from.
+            auto thinned = QSharedPointer<QCPCurveDataContainer>::create();
+            qsizetype k = 0;
+            qsizetype j = 0;
+            const auto same = [](const QPointF &a, const QPointF &b) {
+                const bool gapA = std::isnan(a.x()) || std::isnan(a.y());
+                const bool gapB = std::isnan(b.x()) || std::isnan(b.y());
+                return gapA || gapB ? gapA && gapB : a == b;
+            };
+            for (const QCPCurveData &d : *own) {
+                if (j < kept.size() && same(pixels[k], kept[j])) {
+                    thinned->add(d);
+                    ++j;
+                }
+                ++k;
+            }
+            curve->setData(thinned);
+            FCurves.append({curve, own});
+            FPens.append(curve->pen());
+            curve->setPen(OpaquePen(curve->pen()));
+        }
+    }
+    ~TThinnedCurves()
+    {
+        for (qsizetype i = 0; i < FCurves.size(); ++i)
+            if (FCurves[i].first) {
+                FCurves[i].first->setData(FCurves[i].second);
+                FCurves[i].first->setPen(FPens[i]);
+            }
+    }
+
+    static QPen OpaquePen(QPen APen)
+    {
+        const QColor c = APen.color();
+        const double a = c.alphaF();
+        const auto overWhite = [a](float AChannel) { return float(a * AChannel + (1.0 - a)); };
+        APen.setColor(QColor::fromRgbF(overWhite(c.redF()), overWhite(c.greenF()), overWhite(c.blueF())));
+        return APen;
+    }
+    TThinnedCurves(const TThinnedCurves &) = delete;
+    TThinnedCurves &operator=(const TThinnedCurves &) = delete;
+
+private:
+    QList<std::pair<QPointer<QCPCurve>, QSharedPointer<QCPCurveDataContainer>>> FCurves;
+    QList<QPen> FPens;
+};
+
+} // namespace
 
 TSessionReports::TSessionReports(TSessionController &ASessions, TResultListModel &AModel, TChartView &AChart,
                                  IDialogService &ADialogs, QWidget *AWindow)
@@ -86,7 +166,33 @@ void TSessionReports::Refresh()
         conditions = CurrentConditions();
     } catch (const EAppError &) {
     }
-    FSummary->Refresh(FSessions.CurrentSession(), conditions, FModel.Results());
+    FSummary->Refresh(FSessions.CurrentSession(), conditions, FModel.Results(), CurrentPlan().Reference);
+}
+
+TSessionPlan TSessionReports::CurrentPlan() const
+{
+    if (!FSessions.HasSession())
+        return TSessionPlan();
+    // A plan that cannot be read leaves the summary and the report without
+    // it; the runs are the point.
+    try {
+        return TSessionPlan::Load(FSessions.Store().ConditionsFile(FSessions.CurrentSession()));
+    } catch (const EAppError &) {
+        return TSessionPlan();
+    }
+}
+
+void TSessionReports::FillSummary(SessionReport::TContent &AContent) const
+{
+    AContent.Plan = CurrentPlan();
+    // What the summary window shows; without it, what it would show first.
+    TGroupStatOptions options;
+    options.Reference = FSummary ? FSummary->MarkedReference() : AContent.Plan.Reference;
+    AContent.DriftDegree = FSummary ? FSummary->DriftDegree() : (options.Reference.isEmpty() ? 0 : 1);
+    AContent.Statistics = TGroupStatistics::Calc(FModel.Results(), options);
+    if (AContent.DriftDegree > 0 && !AContent.Statistics.Groups.empty())
+        AContent.Drift = TDriftModel::Fit(AContent.Statistics, AContent.DriftDegree);
+    AContent.Runs = &FModel.Results();
 }
 
 void TSessionReports::EditConditions()
@@ -269,7 +375,11 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
     SessionReport::TContent content;
     content.Session = ASession;
     content.Conditions = TSessionConditions::Load(FSessions.Store().ConditionsFile(ASession));
-    content.Summary = CalcSkiSummary(FModel.Results());
+    FillSummary(content);
+    TDriftChart drift;
+    drift.resize(900, 420);
+    drift.SetData(content.Statistics, content.DriftDegree > 0 ? &content.Drift : nullptr);
+    drift.replot(QCustomPlot::rpImmediateRefresh);
 
     TChartView &chart = FChart;
     const TChartView::TExportScope exporting(chart, ChartHeading(ASession, FModel));
@@ -279,6 +389,9 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
     {
         QPdfWriter writer(&buffer);
         SessionReport::SetUpWriter(writer, ASession);
+        // A pixel of the page, in pixels of the chart as shown.
+        const double pageScale = shown.isEmpty() ? 1.0 : double(writer.width()) / shown.width();
+        const TThinnedCurves thinned(chart, 1.0 / std::max(pageScale, 1e-3));
         // The chart paints vectors through its own painter, at its size on
         // screen scaled into its place, so that its lines and texts keep the
         // proportions they have in the window.
@@ -294,7 +407,22 @@ void TSessionReports::WriteReport(const QString &ASession, QString AFileName)
             painter.scale(scale, scale);
             chart.toPainter(&painter, shown.width(), shown.height());
             painter.restore();
-        });
+        }, [&](QPainter &, const QRectF &ARect) { PaintDriftChart(drift, painter, ARect); });
     }
     WriteFileAtomically(AFileName, buffer.data());
+}
+
+void TSessionReports::PaintDriftChart(TDriftChart &AChart, QCPPainter &APainter, const QRectF &ARect)
+{
+    // Laid out at a size of its own on screen, then scaled into its place,
+    // so its texts keep their proportions.
+    const QSize size = AChart.size();
+    if (size.isEmpty() || ARect.isEmpty())
+        return;
+    const double scale = std::min(ARect.width() / size.width(), ARect.height() / size.height());
+    APainter.save();
+    APainter.translate(ARect.topLeft());
+    APainter.scale(scale, scale);
+    AChart.toPainter(&APainter, size.width(), size.height());
+    APainter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include "analysis/SessionCsv.h"
 #include "base/ErrorDisplay.h"
+#include "storage/SessionPlan.h"
+#include "view/SessionReport.h"
 #include "view/SummaryFm.h"
 
 #include <QObject>
@@ -9,7 +11,9 @@
 
 class IDialogService;
 class QWidget;
+class QCPPainter;
 class TChartView;
+class TDriftChart;
 class TResultListModel;
 class TSessionConditions;
 class TSessionController;
@@ -65,6 +69,9 @@ public:
     // The current session's conditions; empty without a session. Raises
     // EFileError when the file exists but cannot be read.
     TSessionConditions CurrentConditions() const;
+    // The current session's test plan; empty without a session or when it
+    // cannot be read.
+    TSessionPlan CurrentPlan() const;
 
 public Q_SLOTS:
     // Brings an open summary window in line with the window's list.
@@ -78,6 +85,11 @@ private:
     void WriteTable(const QString &ASession, QString AFileName, int AType);
     void WriteChart(QString AFileName);
     void WriteReport(const QString &ASession, QString AFileName);
+    // The summary part of the report: the summary window's reference and
+    // drift degree (without the window, its defaults), the comparison, the
+    // drift model, the plan and the runs.
+    void FillSummary(SessionReport::TContent &AContent) const;
+    static void PaintDriftChart(TDriftChart &AChart, QCPPainter &APainter, const QRectF &ARect);
 
     TSessionController &FSessions;
     TResultListModel &FModel;

@@ -148,6 +148,8 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
             return;
         std::unique_ptr<TLSResult> n = RunCommandRecords::Copy(*r);
         n->Descr = newName;
+        // A group read from the old name follows the new one.
+        n->RefreshDerivedGroup();
         n->Color = AAnswer.ColorValue;
         // An edited run is shown again.
         n->Active = true;

@@ -9,13 +9,25 @@
 #include <algorithm>
 #include <cmath>
 
-void TSegmentLossModel::SetSummary(const TSkiSummary &ASummary)
+void TSegmentLossModel::SetStatistics(const TGroupStatistics &AStats)
 {
+    std::vector<TRow> rows;
+    for (const TGroupStat &g : AStats.Groups) {
+        TRow row{g.Name, g.SegmentMeans, g.SegmentDelta};
+        // The reference loses nothing to itself.
+        if (g.IsReference)
+            for (const std::optional<double> &m : g.SegmentMeans)
+                row.Loss.push_back(m ? std::optional<double>(0.0) : std::nullopt);
+        row.Loss.resize(std::size_t(AStats.SegmentCount()));
+        row.Means.resize(std::size_t(AStats.SegmentCount()));
+        rows.push_back(std::move(row));
+    }
     beginResetModel();
-    FSummary = ASummary;
+    FRows = std::move(rows);
+    FSegments = AStats.SegmentCount();
     FMaxLoss = 0.0;
-    for (const TSkiGroupStat &g : FSummary.Groups)
-        for (const std::optional<double> &loss : g.SegmentBehind)
+    for (const TRow &r : FRows)
+        for (const std::optional<double> &loss : r.Loss)
             if (loss && std::isfinite(*loss))
                 FMaxLoss = std::max(FMaxLoss, *loss);
     endResetModel();
@@ -23,12 +35,12 @@ void TSegmentLossModel::SetSummary(const TSkiSummary &ASummary)
 
 int TSegmentLossModel::rowCount(const QModelIndex &AParent) const
 {
-    return AParent.isValid() ? 0 : int(FSummary.Groups.size());
+    return AParent.isValid() ? 0 : int(FRows.size());
 }
 
 int TSegmentLossModel::columnCount(const QModelIndex &AParent) const
 {
-    return AParent.isValid() || FSummary.Groups.empty() ? 0 : FSummary.SegmentCount + 1;
+    return AParent.isValid() || FRows.empty() ? 0 : FSegments + 1;
 }
 
 QColor TSegmentLossModel::LossColor(double ALoss, double AMaxLoss)
@@ -46,11 +58,11 @@ QVariant TSegmentLossModel::data(const QModelIndex &AIndex, int ARole) const
 {
     if (!AIndex.isValid() || AIndex.row() >= rowCount() || AIndex.column() >= columnCount())
         return QVariant();
-    const TSkiGroupStat &g = FSummary.Groups[std::size_t(AIndex.row())];
+    const TRow &g = FRows[std::size_t(AIndex.row())];
     if (AIndex.column() == 0)
         return ARole == Qt::DisplayRole ? QVariant(g.Name) : QVariant();
     const std::size_t j = std::size_t(AIndex.column() - 1);
-    const std::optional<double> &loss = g.SegmentBehind[j];
+    const std::optional<double> loss = j < g.Loss.size() ? g.Loss[j] : std::nullopt;
     switch (ARole) {
     case Qt::DisplayRole:
         return loss ? LocaleNumberText(*loss, 3) : QString();
@@ -59,13 +71,14 @@ QVariant TSegmentLossModel::data(const QModelIndex &AIndex, int ARole) const
     case Qt::ForegroundRole:
         return QBrush(Qt::black);
     case Qt::ToolTipRole: {
-        const std::optional<double> &best = FSummary.Groups.front().SegmentMeans[j];
-        const std::optional<double> &mean = g.SegmentMeans[j];
-        if (!mean)
-            return QCoreApplication::translate("SegmentLossModel", "Нет заездов с этим участком");
-        QString tip = QCoreApplication::translate("SegmentLossModel", "Среднее %1 с").arg(LocaleNumberText(*mean, 3));
-        if (best)
-            tip += QCoreApplication::translate("SegmentLossModel", ", у лучших %1 с").arg(LocaleNumberText(*best, 3));
+        const std::vector<std::optional<double>> &front = FRows.front().Means;
+        const bool hasBest = j < front.size() && front[j].has_value();
+        const double best = hasBest ? front[j].value() : 0.0;
+        if (j >= g.Means.size() || !g.Means[j].has_value())
+            return tr("Нет заездов с этим участком");
+        QString tip = tr("Среднее %1 с").arg(LocaleNumberText(g.Means[j].value(), 3));
+        if (hasBest)
+            tip += tr(", у эталона %1 с").arg(LocaleNumberText(best, 3));
         return tip;
     }
     case Qt::TextAlignmentRole:
@@ -79,5 +92,5 @@ QVariant TSegmentLossModel::headerData(int ASection, Qt::Orientation AOrientatio
 {
     if (ARole != Qt::DisplayRole || ASection < 0 || AOrientation != Qt::Horizontal)
         return QVariant();
-    return ASection == 0 ? QCoreApplication::translate("SegmentLossModel", "Лыжи") : QCoreApplication::translate("SegmentLossModel", "Участок %1").arg(QLocale().toString(ASection));
+    return ASection == 0 ? tr("Лыжи") : tr("Участок %1").arg(QLocale().toString(ASection));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "analysis/SkiSummary.h"
+#include "analysis/GroupStatistics.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 
-// Where on the track each group loses: one row per group of a session
-// summary (best first), its name ("Лыжи") and one column per segment, each
-// cell the group's mean time over the segment minus the best group's, in
+// Where on the track each group loses: one row per group of a comparison
+// (the reference first), its name ("Лыжи") and one column per segment, each
+// cell the group's mean time over the segment minus the reference's, in
 // seconds with the locale's separator. The cells are shaded from white (no
 // loss, or a gain) to full red at the largest loss in the table, so the
 // places that cost time stand out; the tooltip gives both means.
@@ -18,7 +18,9 @@ class TSegmentLossModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetSummary(const TSkiSummary &ASummary);
+    // Against the reference, over the reference's layout; a segment another
+    // group has no time for stays empty.
+    void SetStatistics(const TGroupStatistics &AStats);
 
     int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
@@ -34,6 +36,14 @@ public:
     static constexpr QRgb MaxLossColor = 0xFFF06450;
 
 private:
-    TSkiSummary FSummary;
+    struct TRow
+    {
+        QString Name;
+        std::vector<std::optional<double>> Means;
+        std::vector<std::optional<double>> Loss;
+    };
+
+    std::vector<TRow> FRows; // the first is the one compared against
+    int FSegments = 0;
     double FMaxLoss = 0.0;
 };

@@ -1,10 +1,12 @@
 #include "view/SessionReport.h"
 
+#include "analysis/TestPlan.h"
+#include "view/GroupSummaryModel.h"
+#include "view/RunTableModel.h"
 #include "view/SegmentLossModel.h"
-#include "view/SummaryTableModel.h"
 
-#include <QCoreApplication>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -23,6 +26,13 @@ namespace {
 // Vectors and text are not limited by it.
 constexpr int kResolution = 96;
 constexpr double kMarginMm = 15.0;
+// The smallest type a wide table is set in to stay one table.
+constexpr double kMinTablePoints = 5.0;
+
+QString Tr(const char *AText)
+{
+    return QCoreApplication::translate("SessionReport", AText);
+}
 
 struct TCell
 {
@@ -103,9 +113,11 @@ public:
         return f;
     }
 
-    // A paragraph across the page, wrapped at words.
-    void Text(const QString &AText, const QFont &AFont)
+    // A paragraph across the page, wrapped at words; a word too long for a
+    // line (a name of hundreds of letters) is cut short.
+    void Text(const QString &AInput, const QFont &AFont)
     {
+        const QString AText = ShortWords(AInput, AFont);
         FPainter.setFont(AFont);
         FPainter.setPen(Qt::black);
         const QRectF area(FPage.left(), FY, FPage.width(), FPage.height());
@@ -116,14 +128,67 @@ public:
         FY += used.height();
     }
 
-    void Table(const TTable &ATable, double APoints)
+    // AText with every word wider than the page cut short to fit.
+    QString ShortWords(const QString &AText, const QFont &AFont) const
     {
+        const QFontMetricsF fm(AFont, &FWriter);
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        QString text = AText;
+        qsizetype from = 0;
+        QRegularExpressionMatch m;
+        while ((m = word.match(text, from)).hasMatch()) {
+            QString w = m.captured();
+            if (fm.horizontalAdvance(w) > FPage.width()) {
+                w = fm.elidedText(w, Qt::ElideRight, FPage.width());
+                text.replace(m.capturedStart(), m.capturedLength(), w);
+            }
+            from = m.capturedStart() + w.size();
+        }
+        return text;
+    }
+
+    // The space inside a cell: 1 mm at 9 points, less with smaller type.
+    double Pad(double APoints) const { return Mm(1.0) * std::min(1.0, APoints / 9.0); }
+
+    // The width of ATable set in APoints, every column as wide as its text.
+    double NaturalWidth(const TTable &ATable, double APoints) const
+    {
+        const QFontMetricsF fmNormal(Font(APoints), &FWriter);
+        const QFontMetricsF fmBold(Font(APoints, true), &FWriter);
+        const double pad = Pad(APoints);
+        double total = 0.0;
+        for (qsizetype c = 0; c < ATable.Header.size(); ++c) {
+            double w = fmBold.horizontalAdvance(ATable.Header[c].Text);
+            for (const QList<TCell> &row : ATable.Rows)
+                if (c < row.size())
+                    w = std::max(w, (row[c].Bold ? fmBold : fmNormal).horizontalAdvance(row[c].Text));
+            total += w + 2 * pad;
+        }
+        return total;
+    }
+
+    // A table wider than the page is drawn smaller, down to the size of
+    // kMinTablePoints type, so that it stays one table. It is scaled as a
+    // whole: type set in whole pixels would not shrink in step with it.
+    void FittedTable(const TTable &ATable, double APoints)
+    {
+        const double natural = NaturalWidth(ATable, APoints);
+        double scale = 1.0;
+        if (natural > FPage.width())
+            scale = std::max(kMinTablePoints / APoints, FPage.width() / natural * 0.999);
+        Table(ATable, APoints, scale);
+    }
+
+    void Table(const TTable &ATable, double APoints, double AScale = 1.0)
+    {
+        const double pageWidth = FPage.width() / AScale;
         const QFont normal = Font(APoints);
         const QFont bold = Font(APoints, true);
         const QFontMetricsF fmNormal(normal, &FWriter);
         const QFontMetricsF fmBold(bold, &FWriter);
-        const double pad = Mm(1.0);
+        const double pad = Pad(APoints);
         const double rowHeight = fmBold.height() + 2 * pad;
+        const double pageRow = rowHeight * AScale;
         const qsizetype columns = ATable.Header.size();
         QList<double> widths(columns, 0.0);
         for (qsizetype c = 0; c < columns; ++c) {
@@ -138,7 +203,7 @@ public:
         // No column is wider than the fixed ones and one more can share the
         // page: a long run name is cut short (Row elides it) instead of
         // pushing the other columns off the page.
-        const double widest = FPage.width() / double(fixed + 1);
+        const double widest = pageWidth / double(fixed + 1);
         for (double &w : widths)
             w = std::min(w, widest);
         double fixedWidth = 0.0;
@@ -150,16 +215,16 @@ public:
             for (qsizetype c = 0; c < fixed; ++c)
                 block.append(c);
             double width = fixedWidth;
-            while (next < columns && (block.size() == fixed || width + widths[next] <= FPage.width())) {
+            while (next < columns && (block.size() == fixed || width + widths[next] <= pageWidth)) {
                 width += widths[next];
                 block.append(next++);
             }
-            Ensure(2 * rowHeight);
-            Row(ATable.Header, block, widths, rowHeight, pad, normal, bold, QColor(0xE8, 0xE8, 0xE8));
+            Ensure(2 * pageRow);
+            Row(ATable.Header, block, widths, rowHeight, AScale, pad, normal, bold, QColor(0xE8, 0xE8, 0xE8));
             for (const QList<TCell> &row : ATable.Rows) {
-                if (Ensure(rowHeight))
-                    Row(ATable.Header, block, widths, rowHeight, pad, normal, bold, QColor(0xE8, 0xE8, 0xE8));
-                Row(row, block, widths, rowHeight, pad, normal, bold, QColor());
+                if (Ensure(pageRow))
+                    Row(ATable.Header, block, widths, rowHeight, AScale, pad, normal, bold, QColor(0xE8, 0xE8, 0xE8));
+                Row(row, block, widths, rowHeight, AScale, pad, normal, bold, QColor());
             }
             FY += Mm(3.0);
         } while (next < columns);
@@ -167,10 +232,10 @@ public:
 
     double ChartHeight() const { return std::min(FPage.height() * 0.45, FPage.width() * 0.62); }
 
-    void Chart(const SessionReport::TChartPainter &AChart)
+    void Chart(const SessionReport::TChartPainter &AChart, double AHeight = 0.0)
     {
         const double width = FPage.width();
-        const double height = ChartHeight();
+        const double height = AHeight > 0.0 ? AHeight : ChartHeight();
         Ensure(height);
         const QRectF rect(FPage.left(), FY, width, height);
         FPainter.save();
@@ -186,11 +251,15 @@ public:
 
 private:
     void Row(const QList<TCell> &ACells, const QList<qsizetype> &ABlock, const QList<double> &AWidths,
-             double AHeight, double APad, const QFont &ANormal, const QFont &ABold, const QColor &ABackground)
+             double AHeight, double AScale, double APad, const QFont &ANormal, const QFont &ABold,
+             const QColor &ABackground)
     {
-        double x = FPage.left();
+        FPainter.save();
+        FPainter.translate(FPage.left(), FY);
+        FPainter.scale(AScale, AScale);
+        double x = 0.0;
         for (qsizetype c : ABlock) {
-            const QRectF cell(x, FY, AWidths[c], AHeight);
+            const QRectF cell(x, 0.0, AWidths[c], AHeight);
             const TCell empty;
             const TCell &t = c < ACells.size() ? ACells[c] : empty;
             const QColor back = t.Background.isValid() ? t.Background : ABackground;
@@ -207,7 +276,8 @@ private:
             FPainter.drawText(textArea, Qt::AlignVCenter | (t.Right ? Qt::AlignRight : Qt::AlignLeft), shown);
             x += AWidths[c];
         }
-        FY += AHeight;
+        FPainter.restore();
+        FY += AHeight * AScale;
     }
 
     QPainter &FPainter;
@@ -227,10 +297,41 @@ void SessionReport::SetUpWriter(QPdfWriter &AWriter, const QString &ASession)
     AWriter.setCreator(QStringLiteral("Quorvel02"));
 }
 
-void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TContent &AContent, const TChartPainter &AChart)
+QStringList SessionReport::PlanLines(const TSessionPlan &APlan)
+{
+    QStringList lines;
+    if (APlan.IsEmpty())
+        return lines;
+    const TTestPlan plan(APlan);
+    QString order;
+    switch (APlan.Order) {
+    case TPlanOrder::poRounds: order = Tr("круги (A B C, A B C …)"); break;
+    case TPlanOrder::poMirrored: order = Tr("зеркальные круги (A B C, C B A …)"); break;
+    case TPlanOrder::poReferenceBetween: order = Tr("эталон между лыжами (Э A B Э C D Э …)"); break;
+    }
+    lines << Tr("Порядок: %1; кругов: %2; лыжи: %3")
+                 .arg(order)
+                 .arg(APlan.Rounds)
+                 .arg(APlan.Skis.join(QStringLiteral(", ")));
+    if (!APlan.Reference.isEmpty())
+        lines << Tr("Эталон плана: %1").arg(APlan.Reference);
+    if (!plan.IsValid()) {
+        lines << Tr("План не выполним: %1").arg(plan.Problem());
+        return lines;
+    }
+    QStringList runs = plan.Sequence();
+    if (plan.Position() >= 0 && plan.Position() < runs.size())
+        runs[plan.Position()] = QStringLiteral("[%1]").arg(runs[plan.Position()]);
+    lines << Tr("Прогоны по порядку (в скобках — следующий): %1").arg(runs.join(QLatin1Char(' ')));
+    lines << (plan.Done() ? Tr("План выполнен") : plan.PositionText());
+    return lines;
+}
+
+void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TContent &AContent, const TChartPainter &AChart,
+                          const TChartPainter &ADriftChart)
 {
     TPageWriter w(APainter, AWriter);
-    w.Text(QCoreApplication::translate("SessionReport", "Сессия: %1").arg(AContent.Session), w.Font(16, true));
+    w.Text(Tr("Сессия: %1").arg(AContent.Session), w.Font(16, true));
     w.Skip(w.Mm(2));
     QStringList conditions;
     for (const auto &[caption, text] : AContent.Conditions.Lines())
@@ -239,35 +340,71 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
         w.Text(conditions.join(QStringLiteral(" · ")), w.Font(10));
         w.Skip(w.Mm(3));
     }
-    w.Text(QCoreApplication::translate("SessionReport", "Сводка сессии"), w.Font(12, true));
+    const TGroupStatistics &stats = AContent.Statistics;
+    const TDriftModel *drift = AContent.DriftDegree > 0 ? &AContent.Drift : nullptr;
+    w.Text(Tr("Сводка сессии"), w.Font(12, true));
     w.Skip(w.Mm(1.5));
-    if (AContent.Summary.Groups.empty()) {
-        w.Text(QCoreApplication::translate("SessionReport", "Нет показанных заездов с временем."), w.Font(10));
+    if (stats.Groups.empty()) {
+        w.Text(Tr("Нет показанных заездов с временем."), w.Font(10));
         w.Skip(w.Mm(3));
     } else {
-        TSummaryTableModel summary;
-        summary.SetSummary(AContent.Summary);
-        w.Table(FromModel(summary, QCoreApplication::translate("SessionReport", "Место")), 9);
-        w.Text(TSummaryTableModel::Legend(), w.Font(8, false, true));
+        w.Text(stats.ReferenceText, w.Font(10));
+        w.Text(TGroupSummaryModel::DriftText(AContent.DriftDegree, AContent.Drift), w.Font(10));
+        w.Skip(w.Mm(1.5));
+        TGroupSummaryModel summary;
+        summary.SetStatistics(stats, drift);
+        w.FittedTable(FromModel(summary, Tr("Место")), 9);
+        w.Text(summary.Legend(), w.Font(8, false, true));
+        const QString warnings = TGroupSummaryModel::WarningText(stats, 40);
+        if (!warnings.isEmpty()) {
+            w.Skip(w.Mm(1.5));
+            w.Text(warnings, w.Font(8));
+        }
         w.Skip(w.Mm(4));
-        if (AContent.Summary.SegmentCount > 0) {
+        if (stats.SegmentCount() > 0) {
             TSegmentLossModel segments;
-            segments.SetSummary(AContent.Summary);
+            segments.SetStatistics(stats);
             // A caption stays with the first rows of its table.
             w.Ensure(w.Mm(25));
-            w.Text(QCoreApplication::translate("SessionReport", "Отставание от лучших по участкам, с"), w.Font(12, true));
+            w.Text(Tr("Отставание от эталона по участкам, с"), w.Font(12, true));
             w.Skip(w.Mm(1.5));
-            w.Table(FromModel(segments, QString()), 9);
+            w.FittedTable(FromModel(segments, QString()), 9);
             w.Skip(w.Mm(1));
         }
+        if (ADriftChart) {
+            const double height = w.ChartHeight() * 0.7;
+            w.Ensure(height + w.Mm(10));
+            w.Text(Tr("Время прогонов по времени финиша и дрейф"), w.Font(12, true));
+            w.Skip(w.Mm(1.5));
+            w.Chart(ADriftChart, height);
+        }
+    }
+    const QStringList plan = PlanLines(AContent.Plan);
+    if (!plan.isEmpty()) {
+        w.Ensure(w.Mm(25));
+        w.Text(Tr("План теста"), w.Font(12, true));
+        w.Skip(w.Mm(1.5));
+        for (const QString &line : plan)
+            w.Text(line, w.Font(10));
+        w.Skip(w.Mm(3));
     }
     w.Ensure(w.ChartHeight() + w.Mm(10));
     w.Text(QCoreApplication::translate("SessionReport", "График"), w.Font(12, true));
     w.Skip(w.Mm(1.5));
     w.Chart(AChart);
+    if (AContent.Runs && !AContent.Runs->empty()) {
+        TRunTableModel runs;
+        runs.SetRuns(*AContent.Runs, stats, drift);
+        w.Ensure(w.Mm(25));
+        w.Text(Tr("Все прогоны"), w.Font(12, true));
+        if (runs.HasDerivedGroups())
+            w.Text(Tr("* — группа взята из имени прогона (в файле её нет)"), w.Font(8, false, true));
+        w.Skip(w.Mm(1.5));
+        w.FittedTable(FromModel(runs, QString()), 8);
+    }
 }
 
-QByteArray SessionReport::Pdf(const TContent &AContent, const TChartPainter &AChart)
+QByteArray SessionReport::Pdf(const TContent &AContent, const TChartPainter &AChart, const TChartPainter &ADriftChart)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -275,7 +412,7 @@ QByteArray SessionReport::Pdf(const TContent &AContent, const TChartPainter &ACh
         QPdfWriter writer(&buffer);
         SetUpWriter(writer, AContent.Session);
         QPainter painter(&writer);
-        Paint(painter, writer, AContent, AChart);
+        Paint(painter, writer, AContent, AChart, ADriftChart);
     }
     return buffer.data();
 }

@@ -1,11 +1,13 @@
-// Renders the summary window of a ski test (three skis, four runs each, with
-// conditions) into a PNG file, so its look can be checked without a display;
-// with a second folder, also writes the report PDF and the chart as PNG and
-// PDF there, through the list menu's entries:
+// Renders the summary window of a ski test (three skis and a reference, four
+// rounds on a track that gets slower, with conditions; the reference marked,
+// a linear drift) into PNG files at 1280 x 800 and 1024 x 600, and writes its
+// summary table as text (summary-figures.txt), so its look can be checked
+// without a display; with a second folder, also writes the report PDF and
+// the chart as PNG and PDF there, through the list menu's entries:
 //   QT_QPA_PLATFORM=offscreen build/tests/app/summary_screenshot docs/ [exports/]
+#include "DriftSkiSession.h"
 #include "FakeClock.h"
 #include "FakeDialogService.h"
-#include "SkiTestSession.h"
 #include "TempDataFolders.h"
 
 #include "app/KorvaneFmA.h"
@@ -13,12 +15,14 @@
 #include "app/SessionReports.h"
 #include "storage/SessionConditions.h"
 #include "view/SummaryFm.h"
+#include "view/TableText.h"
 #include "ui_SummaryFm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTableView>
 
 int main(int argc, char *argv[])
@@ -30,7 +34,7 @@ int main(int argc, char *argv[])
     TTempDataFolders folders;
     const QString session = QStringLiteral("2026_02_03 Стадион");
     const QString folder = folders.SessionsPath() + QLatin1Char('/') + session;
-    WriteSkiTestSession(folder);
+    WriteDriftSkiSession(folder);
     TSessionConditions c;
     c.Date = QDate(2026, 2, 3);
     c.AirTemperature = -6.5;
@@ -52,11 +56,33 @@ int main(int argc, char *argv[])
     w.show();
     w.Reports().ShowSummary();
     TfmSummary *s = w.Reports().Summary();
-    s->resize(860, 540);
-    s->ui->tvSummary->selectRow(1);
-    QApplication::processEvents();
-    s->grab().save(out + QStringLiteral("/summary-window.png"));
-    w.grab().save(out + QStringLiteral("/summary-main-window.png"));
+    s->SetMarkedReference(QStringLiteral("Эталон"));
+    const struct
+    {
+        QSize size;
+        const char *file;
+    } shots[] = {{QSize(1280, 800), "summary-window.png"}, {QSize(1024, 600), "summary-window-1024x600.png"}};
+    for (const auto &shot : shots) {
+        s->resize(shot.size);
+        QApplication::processEvents();
+        s->grab().save(out + QLatin1Char('/') + QString::fromLatin1(shot.file));
+    }
+    // The figures shown, as text: the header, then every row.
+    const QAbstractItemModel &model = *s->ui->tvSummary->model();
+    QStringList header;
+    for (int c = 0; c < model.columnCount(); ++c)
+        header << model.headerData(c, Qt::Horizontal).toString();
+    QModelIndexList all;
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            all << model.index(r, c);
+    QFile figures(out + QStringLiteral("/summary-figures.txt"));
+    if (figures.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString text = s->ui->lReference->text() + QLatin1Char('\n') + s->ui->lDrift->text() + QLatin1Char('\n')
+                             + header.join(QLatin1Char('\t')) + QLatin1Char('\n') + TableSelectionText(model, all)
+                             + s->ui->lLegend->text() + QLatin1Char('\n');
+        figures.write(text.toUtf8());
+    }
     if (argc > 2) {
         const QString exports = QString::fromLocal8Bit(argv[2]);
         QDir().mkpath(exports);

@@ -63,7 +63,7 @@ void TestSessionExchange::exportedSessionComesBack()
     QCOMPARE(f.dialogs.Dialogs.last().text, kSession + QStringLiteral("_1"));
     // The user insists on the taken name: refused, and asked again.
     f.dialogs.CloseLast(mrOk, kSession);
-    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::SessionExists);
+    QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::SessionExists());
     f.dialogs.CloseLast(mrOk);
     QVERIFY(f.dialogs.Dialogs.last().isInput);
     QCOMPARE(f.dialogs.Dialogs.last().text, kSession + QStringLiteral("_1"));

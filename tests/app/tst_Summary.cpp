@@ -5,6 +5,7 @@
 
 #include "FileHelpers.h"
 #include "LocaleGuard.h"
+#include "DriftSkiSession.h"
 #include "SkiTestSession.h"
 
 #include "analysis/SessionCsv.h"
@@ -14,15 +15,19 @@
 #include "ui_ConditionsFm.h"
 #include "dialogs/dlgInputFm.h"
 #include "ui_dlgInputFm.h"
+#include "storage/LSResult.h"
 #include "storage/SessionConditions.h"
+#include "storage/SessionPlan.h"
 #include "view/SummaryFm.h"
 #include "ui_SummaryFm.h"
-#include "view/SummaryTableModel.h"
+#include "view/DriftChart.h"
+#include "view/GroupSummaryModel.h"
 #include "view/ResultListDelegate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
@@ -32,6 +37,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QImage>
+#include <QTimeZone>
 #include <QTreeWidget>
 
 namespace {
@@ -61,7 +67,7 @@ struct TSummaryFixture : TWindowFixture
     QStringList Column(int AColumn) const
     {
         QStringList list;
-        const TSummaryTableModel *m = Summary()->SummaryModel();
+        const TGroupSummaryModel *m = Summary()->SummaryModel();
         for (int r = 0; r < m->rowCount(); ++r)
             list << m->index(r, AColumn).data().toString();
         return list;
@@ -69,9 +75,9 @@ struct TSummaryFixture : TWindowFixture
 
     int Row(const QString &AName) const
     {
-        const TSummaryTableModel *m = Summary()->SummaryModel();
+        const TGroupSummaryModel *m = Summary()->SummaryModel();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, TSummaryTableModel::colName).data().toString() == AName)
+            if (m->index(r, TGroupSummaryModel::colName).data().toString() == AName)
                 return r;
         return -1;
     }
@@ -131,6 +137,10 @@ private Q_SLOTS:
     void chartSaved_data();
     void chartSaved();
     void reportWritten();
+    void referenceAndDrift();
+    void planReferenceMarked();
+    void driftRefused();
+    void thousandRunReport();
 };
 
 void TestSummary::menuEntries()
@@ -158,6 +168,9 @@ void TestSummary::summaryOfSkiTest()
     // 31.091 ms for Ski3; behind 0.080 s = 0.569 % and 0.220 s = 1.565 %.
     // Welch: Ski2 t = 80/sqrt(350) = 4.276 with 6 degrees of freedom, p =
     // 0.005227; Ski3 t = 220/sqrt(416.67) = 10.778 with 5.85, p = 0.0000446.
+    // Holm over the two: Ski3 2 * 0.0000446 = 0.0000891, Ski2 0.005227.
+    // Intervals: t(0.975, 6) = 2.4469 * 18.708 ms = 45.78 ms, t(0.975, 5.85)
+    // = 2.4633 * 20.412 ms = 50.26 ms.
     TLocaleGuard guard(QStringLiteral("ru_RU"));
     TSummaryFixture f;
     f.Open();
@@ -165,21 +178,27 @@ void TestSummary::summaryOfSkiTest()
     QVERIFY(s);
     QCOMPARE(s->windowTitle(), QStringLiteral("Сводка сессии"));
     QVERIFY(s->isVisible());
-    QCOMPARE(f.Column(TSummaryTableModel::colName), QStringList({"Ski1_", "Ski2_", "Ski3_"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colCount), QStringList({"4", "4", "4"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colMean), QStringList({"14,055", "14,135", "14,275"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colSd), QStringList({"0,026", "0,026", "0,031"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colBest), QStringList({"14,020", "14,110", "14,240"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colBehind), QStringList({"0,000", "0,080", "0,220"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colBehindPercent), QStringList({"0,00", "0,57", "1,57"}));
-    QCOMPARE(f.Column(TSummaryTableModel::colP), QStringList({"", "0,005", "< 0,001"}));
-    const TSkiSummary &sum = s->SummaryModel()->Summary();
-    QVERIFY(std::fabs(*sum.Groups[1].P - 0.0052274791) < 1e-9);
-    QVERIFY(std::fabs(*sum.Groups[2].P - 0.0000445571) < 1e-9);
-    QVERIFY(sum.Groups[1].Significant());
-    QVERIFY(sum.Groups[2].Significant());
-    QCOMPARE(sum.Groups[0].BestRun, QStringLiteral("Ski1_07"));
-    QVERIFY(s->ui->lLegend->text().contains(QStringLiteral("Жирным")));
+    QCOMPARE(f.Column(TGroupSummaryModel::colName), QStringList({"Ski1_", "Ski2_", "Ski3_"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colCount), QStringList({"4", "4", "4"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colMean), QStringList({"14,055", "14,135", "14,275"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colSd), QStringList({"0,026", "0,026", "0,031"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colBest), QStringList({"14,020", "14,110", "14,240"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colDelta), QStringList({"эталон", "0,080", "0,220"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colDeltaPercent), QStringList({"", "0,57", "1,57"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colCi), QStringList({"", "0,034…0,126", "0,170…0,270"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "0,00523", "< 0,001"}));
+    const std::vector<TGroupStat> &sum = s->SummaryModel()->Groups();
+    QVERIFY(std::fabs(*sum[1].P - 0.0052274791) < 1e-9);
+    QVERIFY(std::fabs(*sum[2].P - 0.0000445571) < 1e-9);
+    QVERIFY(std::fabs(*sum[2].PAdjusted - 2 * 0.0000445571) < 1e-9);
+    QVERIFY(sum[1].Significant());
+    QVERIFY(sum[2].Significant());
+    QCOMPARE(sum[0].BestRun, QStringLiteral("Ski1_07"));
+    // No reference marked: the best mean, said so; no drift model.
+    QVERIFY2(s->ui->lReference->text().contains(QStringLiteral("лучшее среднее")), qPrintable(s->ui->lReference->text()));
+    QCOMPARE(s->DriftDegree(), 0);
+    QCOMPARE(s->SummaryModel()->columnCount(), int(TGroupSummaryModel::colDriftMean));
+    QVERIFY(s->ui->lLegend->text().contains(QStringLiteral("Холма")));
     QVERIFY(s->ui->lSession->text().contains(kSession));
 }
 
@@ -190,19 +209,19 @@ void TestSummary::followsHidingAndShowing()
     f.OpenSummary();
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colCount), QStringLiteral("4"));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colCount), QStringLiteral("4"));
 
     // Hiding the best run of Ski1 (14.020): three runs left, mean 14.0667.
     f.ClickIndicator(QStringLiteral("Ski1_07"));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colCount), QStringLiteral("3"));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colMean), QLocale().toString(14.067, 'f', 3));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colBest), QLocale().toString(14.05, 'f', 3));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colCount), QStringLiteral("3"));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colMean), QLocale().toString(14.067, 'f', 3));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colBest), QLocale().toString(14.05, 'f', 3));
     // The hidden state is in the file, as for every toggle.
     QVERIFY(ReadAll(f.SessionFolder(kSession) + QStringLiteral("/Ski1_07.strc")).contains("Active=0"));
 
     f.ClickIndicator(QStringLiteral("Ski1_07"));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colCount), QStringLiteral("4"));
-    QCOMPARE(f.Cell("Ski1_", TSummaryTableModel::colMean), QLocale().toString(14.055, 'f', 3));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colCount), QStringLiteral("4"));
+    QCOMPARE(f.Cell("Ski1_", TGroupSummaryModel::colMean), QLocale().toString(14.055, 'f', 3));
 }
 
 void TestSummary::followsDeletingAndRenaming()
@@ -214,7 +233,7 @@ void TestSummary::followsDeletingAndRenaming()
     f.SelectRun(QStringLiteral("Ski3_03"));
     f.window->ResultList().DoDeleteAction();
     f.dialogs.CloseLast(mrOk);
-    QCOMPARE(f.Cell("Ski3_", TSummaryTableModel::colCount), QStringLiteral("3"));
+    QCOMPARE(f.Cell("Ski3_", TGroupSummaryModel::colCount), QStringLiteral("3"));
 
     // Renamed into a group of its own.
     f.SelectRun(QStringLiteral("Ski2_02"));
@@ -223,10 +242,10 @@ void TestSummary::followsDeletingAndRenaming()
     QVERIFY(dlg);
     dlg->ui->eString->setText(QStringLiteral("Ski4_02"));
     dlg->ui->btOk->click();
-    QCOMPARE(f.Column(TSummaryTableModel::colName), QStringList({"Ski1_", "Ski2_", "Ski4_", "Ski3_"}));
-    QCOMPARE(f.Cell("Ski2_", TSummaryTableModel::colCount), QStringLiteral("3"));
-    QCOMPARE(f.Cell("Ski4_", TSummaryTableModel::colCount), QStringLiteral("1"));
-    QCOMPARE(f.Cell("Ski4_", TSummaryTableModel::colP), QString());
+    QCOMPARE(f.Column(TGroupSummaryModel::colName), QStringList({"Ski1_", "Ski2_", "Ski4_", "Ski3_"}));
+    QCOMPARE(f.Cell("Ski2_", TGroupSummaryModel::colCount), QStringLiteral("3"));
+    QCOMPARE(f.Cell("Ski4_", TGroupSummaryModel::colCount), QStringLiteral("1"));
+    QCOMPARE(f.Cell("Ski4_", TGroupSummaryModel::colP), QString());
 }
 
 void TestSummary::followsSession()
@@ -261,8 +280,8 @@ void TestSummary::copiesSelection()
     TSummaryFixture f;
     f.Open();
     TfmSummary *s = f.OpenSummary();
-    const QModelIndex first = s->SummaryModel()->index(0, TSummaryTableModel::colName);
-    const QModelIndex last = s->SummaryModel()->index(1, TSummaryTableModel::colMean);
+    const QModelIndex first = s->SummaryModel()->index(0, TGroupSummaryModel::colName);
+    const QModelIndex last = s->SummaryModel()->index(1, TGroupSummaryModel::colMean);
     s->ui->tvSummary->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
     const QString expected = QStringLiteral("Ski1_\t4\t14,055\nSki2_\t4\t14,135\n");
     QCOMPARE(s->SelectionText(), expected);
@@ -482,6 +501,170 @@ void TestSummary::reportWritten()
     f.window->Sessions().ListSessions();
     Form(*f.window)->mListReport->trigger();
     QCOMPARE(f.dialogs.Dialogs.last().message, SessionTexts::NoSession());
+}
+
+namespace {
+
+const QString kDriftSession = QStringLiteral("Дрейф");
+
+void OpenDriftSession(TSummaryFixture &F)
+{
+    F.AddSession(kDriftSession);
+    WriteDriftSkiSession(F.SessionFolder(kDriftSession));
+    F.Create(false);
+    F.SelectSession(kDriftSession);
+}
+
+void Choose(QComboBox *ABox, const QVariant &AData)
+{
+    const int i = ABox->findData(AData);
+    QVERIFY(i >= 0);
+    ABox->setCurrentIndex(i);
+    Q_EMIT ABox->activated(i);
+}
+
+} // namespace
+
+void TestSummary::referenceAndDrift()
+{
+    // DriftSkiSession.h; worked out apart from the program (plain least
+    // squares by the normal equations, Student's t by numerical
+    // integration). Raw: Э 14.321 (5 runs), A 14.31975, B 14.46975,
+    // C 14.42025; the drift of 0.6 s/h swamps the differences: Welch p
+    // 0.994, 0.359, 0.539, all 1 after Holm. With a linear drift: 0.599025
+    // s/h, residual SD 0.0048007 s on 12 degrees of freedom; adjusted means
+    // Э 14.321000, A 14.359685, B 14.469750, C 14.380315; A - Э 0.038685,
+    // SE 0.003229, 95 % CI 0.031649 … 0.045721, p 4.9e-8.
+    TLocaleGuard guard(QStringLiteral("ru_RU"));
+    TSummaryFixture f;
+    OpenDriftSession(f);
+    TfmSummary *s = f.OpenSummary();
+    // Unmarked: the best raw mean is A's, by 0.00125 s.
+    QCOMPARE(f.Column(TGroupSummaryModel::colName), QStringList({"A", "Эталон", "C", "B"}));
+    QVERIFY(s->ui->lReference->text().contains(QStringLiteral("«A», лучшее среднее")));
+    QCOMPARE(s->DriftDegree(), 0);
+    QVERIFY(!s->SummaryModel()->HasDrift());
+
+    // Marked: every comparison against it, and a linear drift by default.
+    Choose(s->ui->cbReference, QStringLiteral("Эталон"));
+    QCOMPARE(s->MarkedReference(), QStringLiteral("Эталон"));
+    QCOMPARE(s->DriftDegree(), 1);
+    QVERIFY(s->SummaryModel()->HasDrift());
+    QVERIFY(s->ui->lReference->text().contains(QStringLiteral("отмечен пользователем")));
+    QCOMPARE(f.Column(TGroupSummaryModel::colName), QStringList({"Эталон", "A", "C", "B"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colMean), QStringList({"14,321", "14,320", "14,420", "14,470"}));
+    // B's differences are 0.14875 exactly, a tie in the last digit: not compared.
+    QCOMPARE(f.Column(TGroupSummaryModel::colDelta).mid(0, 3), QStringList({"эталон", "-0,001", "0,099"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "1,000", "1,000", "1,000"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colDriftMean), QStringList({"14,321", "14,360", "14,380", "14,470"}));
+    QCOMPARE(f.Column(TGroupSummaryModel::colDriftDelta).mid(0, 3), QStringList({"эталон", "0,039", "0,059"}));
+    QCOMPARE(f.Cell("A", TGroupSummaryModel::colDriftCi), QStringLiteral("0,032…0,046"));
+    QCOMPARE(f.Column(TGroupSummaryModel::colDriftP), QStringList({"", "< 0,001", "< 0,001", "< 0,001"}));
+    const QAbstractItemModel *m = s->SummaryModel();
+    const auto bold = [m](int ARow, int AColumn) {
+        return m->index(ARow, AColumn).data(Qt::FontRole).value<QFont>().bold();
+    };
+    QVERIFY(!bold(1, TGroupSummaryModel::colDelta));
+    QVERIFY(!bold(1, TGroupSummaryModel::colP));
+    QVERIFY(bold(1, TGroupSummaryModel::colDriftDelta));
+    QVERIFY(bold(1, TGroupSummaryModel::colDriftP));
+    QVERIFY2(s->ui->lDrift->text().contains(QStringLiteral("0,599 с/ч")), qPrintable(s->ui->lDrift->text()));
+    QCOMPARE(s->ui->chDrift->PointCount(), 17);
+    QVERIFY(s->ui->chDrift->HasDriftLine());
+
+    // The user's degree stays when the reference changes.
+    Choose(s->ui->cbDrift, 0);
+    QCOMPARE(s->DriftDegree(), 0);
+    QVERIFY(!s->SummaryModel()->HasDrift());
+    QVERIFY(!s->ui->chDrift->HasDriftLine());
+    Choose(s->ui->cbReference, QString());
+    Choose(s->ui->cbReference, QStringLiteral("Эталон"));
+    QCOMPARE(s->DriftDegree(), 0);
+    Choose(s->ui->cbDrift, 2);
+    QVERIFY(s->SummaryModel()->HasDrift());
+    QVERIFY(s->ui->lDrift->text().contains(QStringLiteral("степень 2")));
+}
+
+void TestSummary::planReferenceMarked()
+{
+    // The session's plan names the reference: the summary starts with it.
+    TSummaryFixture f;
+    f.AddSession(kDriftSession);
+    WriteDriftSkiSession(f.SessionFolder(kDriftSession));
+    TSessionPlan plan;
+    plan.Skis = QStringList({"A", "B", "C"});
+    plan.Reference = QStringLiteral("Эталон");
+    plan.Rounds = 4;
+    plan.Order = TPlanOrder::poReferenceBetween;
+    plan.Between = 3;
+    plan.Save(f.SessionFolder(kDriftSession) + QStringLiteral("/session.ini"));
+    f.Create(false);
+    f.SelectSession(kDriftSession);
+    TfmSummary *s = f.OpenSummary();
+    QCOMPARE(s->MarkedReference(), QStringLiteral("Эталон"));
+    QCOMPARE(s->DriftDegree(), 1);
+    QCOMPARE(s->ui->cbReference->currentData().toString(), QStringLiteral("Эталон"));
+    QCOMPARE(s->SummaryModel()->index(0, TGroupSummaryModel::colName).data().toString(), QStringLiteral("Эталон"));
+}
+
+void TestSummary::driftRefused()
+{
+    // Runs without a finish stamp take the file's time; all of one moment,
+    // the drift cannot be told from the skis: refused, with the reason.
+    TLocaleGuard guard(QStringLiteral("ru_RU"));
+    TSummaryFixture f;
+    f.AddSession(kSession);
+    WriteSkiTestSession(f.SessionFolder(kSession));
+    const QDateTime when(QDate(2026, 2, 3), QTime(11, 0), QTimeZone::utc());
+    for (const QFileInfo &file : QDir(f.SessionFolder(kSession)).entryInfoList(QDir::Files)) {
+        QFile handle(file.absoluteFilePath());
+        QVERIFY(handle.open(QIODevice::ReadWrite));
+        QVERIFY(handle.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    f.Create(false);
+    f.SelectSession(kSession);
+    TfmSummary *s = f.OpenSummary();
+    Choose(s->ui->cbDrift, 1);
+    QCOMPARE(s->DriftDegree(), 1);
+    QVERIFY(!s->SummaryModel()->HasDrift());
+    QVERIFY2(s->ui->lDrift->text().startsWith(QStringLiteral("Поправка на дрейф невозможна: Все прогоны сделаны в одно время")),
+             qPrintable(s->ui->lDrift->text()));
+    // The raw figures stay.
+    QCOMPARE(f.Column(TGroupSummaryModel::colP), QStringList({"", "0,00523", "< 0,001"}));
+}
+
+void TestSummary::thousandRunReport()
+{
+    // A long day of testing: a thousand runs of ten skis. The chart's
+    // lines carry no more points than the page can show, so the report
+    // stays small (it was tens of megabytes).
+    TSummaryFixture f;
+    const QString session = QStringLiteral("Тысяча");
+    f.AddSession(session);
+    const QDateTime start(QDate(2026, 2, 3), QTime(9, 0), QTimeZone::utc());
+    for (int i = 0; i < 1000; ++i) {
+        TLSResult r;
+        r.Descr = QStringLiteral("Лыжа%1_%2").arg(i % 10).arg(i / 10 + 1, 3, 10, QLatin1Char('0'));
+        r.Group = QStringLiteral("Лыжа%1").arg(i % 10);
+        r.Finished = start.addSecs(30 * i);
+        r.ReflectorCount = 6;
+        for (int j = 0; j < 5; ++j) {
+            r.ReflectorDistances[std::size_t(j)] = j == 0 ? 10.0 : 15.0;
+            r.ReflectorTimesMs[std::size_t(j)] = 2800.0 + 3.0 * (i % 10) + (i * 7 + j * 3) % 11;
+        }
+        r.RecalcFinalTimeMs();
+        r.SaveToFile(f.SessionFolder(session) + QLatin1Char('/') + r.Descr + QStringLiteral(".strc"));
+    }
+    f.Create(false);
+    f.SelectSession(session);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    Form(*f.window)->mListReport->trigger();
+    QTemporaryDir out;
+    f.dialogs.CloseLast(mrOk, out.filePath(QStringLiteral("отчёт.pdf")));
+    const QFileInfo report(out.filePath(QStringLiteral("отчёт.pdf")));
+    QVERIFY(report.exists());
+    QVERIFY2(report.size() < 4 * 1024 * 1024, qPrintable(QString::number(report.size())));
 }
 
 QTEST_MAIN(TestSummary)

@@ -14,10 +14,11 @@
 
 namespace {
 
-// AGroups skis with two runs each over three segments.
-SessionReport::TContent Content(int AGroups)
+// AGroups skis with two runs each over three segments, into AList, which
+// the content refers to.
+SessionReport::TContent Content(int AGroups, TResultList &list)
 {
-    TResultList list;
+    list.clear();
     for (int g = 0; g < AGroups; ++g) {
         for (int run = 0; run < 2; ++run) {
             auto r = std::make_unique<TLSResult>();
@@ -35,7 +36,8 @@ SessionReport::TContent Content(int AGroups)
     c.Session = QStringLiteral("Трасса 1.5");
     c.Conditions.Track = QStringLiteral("Северная");
     c.Conditions.AirTemperature = -7.0;
-    c.Summary = CalcSkiSummary(list);
+    c.Statistics = TGroupStatistics::Calc(list);
+    c.Runs = &list;
     return c;
 }
 
@@ -112,6 +114,8 @@ private Q_SLOTS:
     void validPdf_data();
     void validPdf();
     void longNamesStayOnThePage();
+    void wideTableStaysOneTable();
+    void planLines();
 };
 
 void TestSessionReport::validPdf_data()
@@ -119,9 +123,11 @@ void TestSessionReport::validPdf_data()
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("pages");
     QTest::newRow("no runs") << 0 << 1;
-    QTest::newRow("three skis") << 3 << 1;
-    // Forty skis do not fit on one page with the chart.
-    QTest::newRow("forty skis") << 40 << 3;
+    // The summary and the chart fill the first page; the runs follow.
+    QTest::newRow("three skis") << 3 << 2;
+    // Forty skis: the summary on one page and a half, the segments, the
+    // chart and eighty runs on the next.
+    QTest::newRow("forty skis") << 40 << 5;
 }
 
 void TestSessionReport::validPdf()
@@ -131,7 +137,8 @@ void TestSessionReport::validPdf()
     TLocaleGuard guard(QStringLiteral("ru_RU"));
     QList<QRectF> charts;
     QRectF device;
-    const QByteArray pdf = SessionReport::Pdf(Content(groups), [&](QPainter &APainter, const QRectF &ARect) {
+    TResultList list;
+    const QByteArray pdf = SessionReport::Pdf(Content(groups, list), [&](QPainter &APainter, const QRectF &ARect) {
         charts.append(ARect);
         device = QRectF(0, 0, APainter.device()->width(), APainter.device()->height());
         APainter.setPen(Qt::blue);
@@ -153,7 +160,8 @@ void TestSessionReport::validPdf()
 void TestSessionReport::longNamesStayOnThePage()
 {
     TLocaleGuard guard(QStringLiteral("ru_RU"));
-    SessionReport::TContent c = Content(2);
+    TResultList unused;
+    SessionReport::TContent c = Content(2, unused);
     TResultList list;
     for (const QString &name : {QString(200, QChar(0x0416)) + QStringLiteral("_01"), QStringLiteral("Лыжа_01")}) {
         auto r = std::make_unique<TLSResult>();
@@ -166,7 +174,8 @@ void TestSessionReport::longNamesStayOnThePage()
         r->RecalcFinalTimeMs();
         list.push_back(std::move(r));
     }
-    c.Summary = CalcSkiSummary(list);
+    c.Statistics = TGroupStatistics::Calc(list);
+    c.Runs = &list;
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -191,6 +200,66 @@ void TestSessionReport::longNamesStayOnThePage()
     }
     // The name is there, cut short.
     QVERIFY(nameShown);
+}
+
+// Runs over 20 segments: the table of every run is set in smaller type,
+// one table with its header once, every cell on the page.
+void TestSessionReport::wideTableStaysOneTable()
+{
+    TLocaleGuard guard(QStringLiteral("ru_RU"));
+    TResultList list;
+    for (int i = 0; i < 3; ++i) {
+        auto r = std::make_unique<TLSResult>();
+        r->Descr = QStringLiteral("Лыжа%1_01").arg(i + 1);
+        r->ReflectorCount = 21;
+        for (int j = 0; j < 20; ++j) {
+            r->ReflectorDistances[std::size_t(j)] = 5.0;
+            r->ReflectorTimesMs[std::size_t(j)] = 1234.0 + j + i;
+        }
+        r->RecalcFinalTimeMs();
+        list.push_back(std::move(r));
+    }
+    SessionReport::TContent c;
+    c.Session = QStringLiteral("Широкая");
+    c.Statistics = TGroupStatistics::Calc(list);
+    c.Runs = &list;
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SessionReport::SetUpWriter(writer, c.Session);
+    TRecordingPage page(writer);
+    {
+        QPainter painter(&page);
+        SessionReport::Paint(painter, writer, c, {});
+    }
+    const QRectF area(0, 0, writer.width(), writer.height());
+    int runHeaders = 0;
+    bool lastSegment = false;
+    for (const auto &[text, r] : page.Engine().Texts) {
+        QVERIFY2(r.right() <= area.right() + 1.0, qPrintable(text));
+        runHeaders += text == QStringLiteral("Прогон") ? 1 : 0;
+        lastSegment = lastSegment || text == QStringLiteral("Уч. 20");
+    }
+    QCOMPARE(runHeaders, 1);
+    QVERIFY(lastSegment);
+}
+
+void TestSessionReport::planLines()
+{
+    TSessionPlan plan;
+    QVERIFY(SessionReport::PlanLines(plan).isEmpty());
+    plan.Skis = QStringList({"A", "B"});
+    plan.Reference = QStringLiteral("Э");
+    plan.Rounds = 2;
+    plan.Order = TPlanOrder::poRounds;
+    plan.Position = 1;
+    const QStringList lines = SessionReport::PlanLines(plan);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("Порядок: круги (A B C, A B C …); кругов: 2; лыжи: A, B"));
+    QCOMPARE(lines[1], QStringLiteral("Эталон плана: Э"));
+    // The reference first in each round; the next run in brackets.
+    QCOMPARE(lines[2], QStringLiteral("Прогоны по порядку (в скобках — следующий): Э [A] B Э A B"));
 }
 
 QTEST_MAIN(TestSessionReport)
