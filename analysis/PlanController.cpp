@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("PlanController", AText);
-}
-
 } // namespace
 
 TPlanController::TPlanController(TSessionController &ASessions, TErrorDisplay &AErrors, QObject *AParent)
@@ -32,8 +27,8 @@ QString TPlanController::StatusText() const
     if (!HasPlan())
         return QString();
     if (FPlan.Done())
-        return Tr("План выполнен: %1/%2").arg(FPlan.Length()).arg(FPlan.Length());
-    return Tr("План: %1/%2 — %3").arg(FPlan.Position() + 1).arg(FPlan.Length()).arg(FPlan.Current());
+        return QCoreApplication::translate("PlanController", "План выполнен: %1/%2").arg(FPlan.Length()).arg(FPlan.Length());
+    return QCoreApplication::translate("PlanController", "План: %1/%2 — %3").arg(FPlan.Position() + 1).arg(FPlan.Length()).arg(FPlan.Current());
 }
 
 void TPlanController::SessionsChanged()

@@ -18,15 +18,10 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("SessionXlsx", AText);
-}
-
 [[noreturn]] void Fail(const QString &AFileName, const QString &AReason)
 {
     throw EFileError(
-        Tr("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(AFileName), AReason));
+        QCoreApplication::translate("SessionXlsx", "Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(AFileName), AReason));
 }
 
 // The library's failure in words: the system's reason when it left one.
@@ -58,7 +53,7 @@ void SessionXlsx::Write(const QString &AFileName, const std::vector<SessionCsv::
     lxw_workbook *book = workbook_new(QFile::encodeName(tempName).constData());
     if (!book)
         Fail(AFileName, OsErrorReason(errno ? errno : ENOMEM));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, Tr("Сессия").toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, QCoreApplication::translate("SessionXlsx", "Сессия").toUtf8().constData());
     std::map<int, lxw_format *> formats; // by decimals
     const auto format = [&](int ADecimals) {
         lxw_format *&f = formats[ADecimals];

@@ -17,11 +17,6 @@ const QString kReference = QStringLiteral("--reference");
 const QString kDrift = QStringLiteral("--drift");
 const QString kFormat = QStringLiteral("--format");
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("SummaryCommand", AText);
-}
-
 bool IsOption(const QString &AArgument, const QString &AName)
 {
     return AArgument == AName || AArgument.startsWith(AName + QLatin1Char('='));
@@ -37,7 +32,7 @@ bool TSummaryCommand::Asked(const QStringList &AArguments)
 
 QString TSummaryCommand::Usage()
 {
-    return Tr("Использование: Quorvel02 --summary <папка сессии> [--reference ГРУППА] [--drift 0|1|2] "
+    return QCoreApplication::translate("SummaryCommand", "Использование: Quorvel02 --summary <папка сессии> [--reference ГРУППА] [--drift 0|1|2] "
               "[--format csv|tsv|json]");
 }
 
@@ -51,7 +46,7 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
         const QString &arg = AArguments[i];
         const QString name = arg.section(QLatin1Char('='), 0, 0);
         if (name != kSummary && name != kReference && name != kDrift && name != kFormat) {
-            AError = Tr("Неизвестный параметр: %1").arg(arg);
+            AError = QCoreApplication::translate("SummaryCommand", "Неизвестный параметр: %1").arg(arg);
             return false;
         }
         QString value;
@@ -60,7 +55,7 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
         } else if (i + 1 < AArguments.size()) {
             value = AArguments[++i];
         } else {
-            AError = Tr("Не задано значение параметра %1").arg(name);
+            AError = QCoreApplication::translate("SummaryCommand", "Не задано значение параметра %1").arg(name);
             return false;
         }
         bool repeated = false;
@@ -68,7 +63,7 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
             repeated = haveFolder;
             haveFolder = true;
             if (value.isEmpty()) {
-                AError = Tr("Не задана папка сессии");
+                AError = QCoreApplication::translate("SummaryCommand", "Не задана папка сессии");
                 return false;
             }
             AParsed.Folder = value;
@@ -76,7 +71,7 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
             repeated = haveReference;
             haveReference = true;
             if (value.isEmpty()) {
-                AError = Tr("Не задана группа эталона");
+                AError = QCoreApplication::translate("SummaryCommand", "Не задана группа эталона");
                 return false;
             }
             AParsed.Options.Reference = value;
@@ -85,7 +80,7 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
             bool ok = false;
             const int degree = value.toInt(&ok);
             if (!ok || degree < 0 || degree > 2 || value.trimmed() != value) {
-                AError = Tr("Степень дрейфа должна быть 0, 1 или 2: %1").arg(value);
+                AError = QCoreApplication::translate("SummaryCommand", "Степень дрейфа должна быть 0, 1 или 2: %1").arg(value);
                 return false;
             }
             AParsed.Options.Drift = degree;
@@ -93,17 +88,17 @@ bool TSummaryCommand::Parse(const QStringList &AArguments, TArguments &AParsed, 
             repeated = haveFormat;
             haveFormat = true;
             if (!TSummaryExport::ParseFormat(value, AParsed.Options.Format)) {
-                AError = Tr("Формат должен быть csv, tsv или json: %1").arg(value);
+                AError = QCoreApplication::translate("SummaryCommand", "Формат должен быть csv, tsv или json: %1").arg(value);
                 return false;
             }
         }
         if (repeated) {
-            AError = Tr("Параметр %1 задан дважды").arg(name);
+            AError = QCoreApplication::translate("SummaryCommand", "Параметр %1 задан дважды").arg(name);
             return false;
         }
     }
     if (!haveFolder) {
-        AError = Tr("Не задана папка сессии");
+        AError = QCoreApplication::translate("SummaryCommand", "Не задана папка сессии");
         return false;
     }
     return true;
@@ -121,19 +116,19 @@ int TSummaryCommand::Run(const QStringList &AArguments, IFileSystem &AFileSystem
     }
     const QFileInfo folder(QDir::cleanPath(QDir(args.Folder).absolutePath()));
     if (!folder.exists()) {
-        AErr << Tr("Папка сессии не найдена: %1").arg(args.Folder) << '\n';
+        AErr << QCoreApplication::translate("SummaryCommand", "Папка сессии не найдена: %1").arg(args.Folder) << '\n';
         AErr.flush();
         return ecFolder;
     }
     if (!folder.isDir()) {
-        AErr << Tr("Это не папка: %1").arg(args.Folder) << '\n';
+        AErr << QCoreApplication::translate("SummaryCommand", "Это не папка: %1").arg(args.Folder) << '\n';
         AErr.flush();
         return ecFolder;
     }
     // A folder that cannot be listed would look like an empty session.
     const QDir dir(folder.absoluteFilePath());
     if (!folder.isReadable() || !folder.isExecutable() || !dir.isReadable()) {
-        AErr << Tr("Не удалось прочитать папку сессии: %1").arg(args.Folder) << '\n';
+        AErr << QCoreApplication::translate("SummaryCommand", "Не удалось прочитать папку сессии: %1").arg(args.Folder) << '\n';
         AErr.flush();
         return ecFolder;
     }
@@ -141,14 +136,14 @@ int TSummaryCommand::Run(const QStringList &AArguments, IFileSystem &AFileSystem
     const TSessionStore store(folder.absolutePath(), AFileSystem);
     TSessionLoad load = store.LoadSession(folder.fileName(), [] { return std::make_unique<TLSResult>(); });
     for (qsizetype i = 0; i < load.SkippedFiles.size(); ++i)
-        AErr << Tr("Файл пропущен: %1: %2").arg(load.SkippedFiles[i], load.SkippedErrors.value(i)) << '\n';
+        AErr << QCoreApplication::translate("SummaryCommand", "Файл пропущен: %1: %2").arg(load.SkippedFiles[i], load.SkippedErrors.value(i)) << '\n';
 
     // A misspelt reference would silently compare against another ski.
     if (!args.Options.Reference.isEmpty()
         && std::none_of(load.Results.begin(), load.Results.end(), [&args](const std::unique_ptr<TLSResult> &R) {
                return R->SkiGroup() == args.Options.Reference;
            })) {
-        AErr << Tr("В сессии нет группы «%1»").arg(args.Options.Reference) << '\n';
+        AErr << QCoreApplication::translate("SummaryCommand", "В сессии нет группы «%1»").arg(args.Options.Reference) << '\n';
         AErr.flush();
         return ecUsage;
     }

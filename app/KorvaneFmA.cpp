@@ -319,6 +319,11 @@ void TfmKorvane::ConnectControllers()
     ppListMenu->addSeparator();
     ppListMenu->addAction(byGroup);
     connect(byGroup, &QAction::toggled, FChart, &TChartPresenter::SetColorByGroup);
+    // A line the chart cannot draw is marked in the list with the reason.
+    connect(FChart, &TChartPresenter::CurveProblemsChanged, FModel, [this] {
+        for (const auto &r : FModel->Results())
+            FModel->SetCurveProblem(r.get(), FChart->CurveProblem(r.get()));
+    });
 }
 
 void TfmKorvane::InitWorkspace()
@@ -546,6 +551,9 @@ void TfmKorvane::BuildTestPlan()
     btPlanBack->setToolTip(tr("Назад по плану"));
     btPlanNext->setToolTip(tr("Пропустить лыжу"));
     for (QToolButton *b : {btPlanBack, btPlanNext}) {
+        // The arrows are text, named for screen readers by their tips.
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAccessibleName(b->toolTip());
         b->setMinimumSize(48, 48);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(b);

@@ -32,7 +32,7 @@ void TSessionExchange::ExportSession()
     if (!FSessions.HasSession())
         throw EAppError(SessionTexts::NoSession());
     const QString session = FSessions.CurrentSession();
-    FDialogs.SaveFileAsync(Tr("Экспорт сессии"), session + QStringLiteral(".zip"), Tr(kFilter),
+    FDialogs.SaveFileAsync(QCoreApplication::translate("SessionExchange", "Экспорт сессии"), session + QStringLiteral(".zip"), Tr(kFilter),
                            [this, session](int AResult, QString AFileName) {
                                if (AResult != mrOk || AFileName.isEmpty())
                                    return;
@@ -47,7 +47,7 @@ void TSessionExchange::ExportSession()
 
 void TSessionExchange::ImportSession()
 {
-    FDialogs.OpenFileAsync(Tr("Импорт сессии"), Tr(kFilter), [this](int AResult, const QString &AFileName) {
+    FDialogs.OpenFileAsync(QCoreApplication::translate("SessionExchange", "Импорт сессии"), Tr(kFilter), [this](int AResult, const QString &AFileName) {
         if (AResult != mrOk || AFileName.isEmpty())
             return;
         FErrors.Guard([&] {
@@ -68,7 +68,7 @@ bool TSessionExchange::IsTaken(const QString &AName) const
 void TSessionExchange::AskImportName(const QString &AArchiveFile, const QString &AProposed)
 {
     FDialogs.InputQueryAsync(
-        Tr("Импорт сессии"), SessionTexts::SessionNameLabel(), AProposed,
+        QCoreApplication::translate("SessionExchange", "Импорт сессии"), SessionTexts::SessionNameLabel(), AProposed,
         [this, AArchiveFile](int AResult, const QString &AValue) {
             if (AResult != mrOk)
                 return;

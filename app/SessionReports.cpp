@@ -338,7 +338,7 @@ void TSessionReports::WriteChart(QString AFileName)
         QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.XXXXXX.") + target.suffix());
         errno = 0;
         if (!probe.open())
-            throw EFileError(QStringLiteral("Не удалось записать файл \"%1\": %2")
+            throw EFileError(QCoreApplication::translate("SessionReports", "Не удалось записать файл \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(AFileName), FileErrorReason(probe.error(), errno)));
         tempName = probe.fileName();
     } // the probe removes its file

@@ -16,11 +16,6 @@ const QByteArray TDataFolderLock::RaisedAnswer = QByteArrayLiteral("raised\n");
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("DataFolderLock", AText);
-}
-
 // The folder as every path to it names it: links resolved once it exists.
 QString FolderKey(const QString &ADataFolder)
 {
@@ -66,7 +61,7 @@ TDataFolderLock::TClaim TDataFolderLock::Claim()
         return TClaim::clOwner;
     FError.clear();
     if (!QDir().mkpath(FFolder)) {
-        FError = Tr("Не удалось создать папку данных %1").arg(QDir::toNativeSeparators(FFolder));
+        FError = QCoreApplication::translate("DataFolderLock", "Не удалось создать папку данных %1").arg(QDir::toNativeSeparators(FFolder));
         return TClaim::clFailed;
     }
     FLock = std::make_unique<QLockFile>(LockFileName(FFolder));
@@ -81,10 +76,10 @@ TDataFolderLock::TClaim TDataFolderLock::Claim()
     case QLockFile::LockFailedError:
         return TClaim::clTaken;
     case QLockFile::PermissionError:
-        FError = Tr("Нет прав на запись в папку данных %1").arg(QDir::toNativeSeparators(FFolder));
+        FError = QCoreApplication::translate("DataFolderLock", "Нет прав на запись в папку данных %1").arg(QDir::toNativeSeparators(FFolder));
         return TClaim::clFailed;
     default:
-        FError = Tr("Не удалось создать файл блокировки %1").arg(QDir::toNativeSeparators(LockFileName(FFolder)));
+        FError = QCoreApplication::translate("DataFolderLock", "Не удалось создать файл блокировки %1").arg(QDir::toNativeSeparators(LockFileName(FFolder)));
         return TClaim::clFailed;
     }
 }

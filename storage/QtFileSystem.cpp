@@ -75,18 +75,13 @@ bool Occupied(const QString &APath)
     return info.exists() || info.isSymLink();
 }
 
-QString TrashText(const char *AText)
-{
-    return QCoreApplication::translate("QtFileSystem", AText);
-}
-
 } // namespace
 
 QString TQtFileSystem::MoveToTrash(const QString &APath)
 {
-    const QString message = TrashText("Не удалось переместить в корзину %1").arg(Shown(APath));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось переместить в корзину %1").arg(Shown(APath));
     if (!Occupied(APath))
-        Fail(message, TrashText("не найдено"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "не найдено"));
     // The trash of the home volume is made inside the user's data folder,
     // which a new account may not have yet.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -96,18 +91,18 @@ QString TQtFileSystem::MoveToTrash(const QString &APath)
     errno = 0;
     if (!QFile::moveToTrash(APath, &inTrash) || inTrash.isEmpty()) {
         const int code = errno;
-        Fail(message, code != 0 ? OsErrorReason(code) : TrashText("корзина недоступна"));
+        Fail(message, code != 0 ? OsErrorReason(code) : QCoreApplication::translate("QtFileSystem", "корзина недоступна"));
     }
     return inTrash;
 }
 
 void TQtFileSystem::MoveEntry(const QString &AFrom, const QString &ATo)
 {
-    const QString message = TrashText("Не удалось переместить %1 в %2").arg(Shown(AFrom), Shown(ATo));
+    const QString message = QCoreApplication::translate("QtFileSystem", "Не удалось переместить %1 в %2").arg(Shown(AFrom), Shown(ATo));
     if (!Occupied(AFrom))
-        Fail(message, TrashText("не найдено"));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "не найдено"));
     if (Occupied(ATo))
-        Fail(message, TrashText("%1 уже существует").arg(Shown(ATo)));
+        Fail(message, QCoreApplication::translate("QtFileSystem", "%1 уже существует").arg(Shown(ATo)));
     const QByteArray from = QFile::encodeName(AFrom);
     const QByteArray to = QFile::encodeName(ATo);
     // The kernel refuses to replace what appeared at ATo since the check;
@@ -118,7 +113,7 @@ void TQtFileSystem::MoveEntry(const QString &AFrom, const QString &ATo)
             code = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
         }
         if (code != 0)
-            Fail(message, code == EEXIST ? TrashText("%1 уже существует").arg(Shown(ATo)) : OsErrorReason(code));
+            Fail(message, code == EEXIST ? QCoreApplication::translate("QtFileSystem", "%1 уже существует").arg(Shown(ATo)) : OsErrorReason(code));
     }
     // A desktop trash keeps a record "info/<name>.trashinfo" beside
     // "files/<name>"; once the entry is back, the record would show a ghost.

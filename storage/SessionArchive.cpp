@@ -90,10 +90,10 @@ struct TEntryPath
 TEntryPath SplitEntryPath(const QString &APath)
 {
     if (APath.isEmpty())
-        Refuse(Tr("запись без имени"));
+        Refuse(QCoreApplication::translate("SessionArchive", "запись без имени"));
     if (APath.startsWith(QLatin1Char('/')) || APath.startsWith(QLatin1Char('\\'))
         || (APath.size() >= 2 && APath.at(1) == QLatin1Char(':')))
-        RefuseEntry("запись \"%1\" — абсолютный путь", APath);
+        RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — абсолютный путь"), APath);
     TEntryPath p;
     QString path = APath;
     if (path.endsWith(QLatin1Char('/'))) {
@@ -103,12 +103,12 @@ TEntryPath SplitEntryPath(const QString &APath)
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString &part : parts) {
         if (part == QLatin1String(".."))
-            RefuseEntry("запись \"%1\" ведёт за пределы папки сессии (\"..\")", APath);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" ведёт за пределы папки сессии (\"..\")"), APath);
         if (part.isEmpty() || part == QLatin1String("."))
-            RefuseEntry("запись \"%1\" — недопустимый путь", APath);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — недопустимый путь"), APath);
     }
     if (parts.size() > (p.IsFolder ? 1 : 2))
-        RefuseEntry("запись \"%1\" лежит во вложенной папке", APath);
+        RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" лежит во вложенной папке"), APath);
     if (p.IsFolder) {
         p.Folder = parts.front();
     } else {
@@ -117,7 +117,7 @@ TEntryPath SplitEntryPath(const QString &APath)
             p.Folder = parts.front();
     }
     if (!p.Folder.isEmpty() && !SessionNames::IsValidName(p.Folder))
-        RefuseEntry("запись \"%1\": недопустимое имя папки", APath);
+        RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\": недопустимое имя папки"), APath);
     return p;
 }
 
@@ -130,15 +130,15 @@ QByteArray ReadEntryData(archive *AArchive, const QString &AEntry, qint64 &ATota
     for (;;) {
         const la_ssize_t got = archive_read_data(AArchive, buffer, sizeof buffer);
         if (got < 0)
-            RefuseEntry("запись \"%1\" повреждена", AEntry);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" повреждена"), AEntry);
         if (got == 0)
             break;
         data.append(buffer, qsizetype(got));
         ATotal += got;
         if (data.size() > MaxSmallFileSize)
-            Refuse(Tr("запись \"%1\" больше %2 КиБ").arg(AEntry).arg(MaxSmallFileSize / 1024));
+            Refuse(QCoreApplication::translate("SessionArchive", "запись \"%1\" больше %2 КиБ").arg(AEntry).arg(MaxSmallFileSize / 1024));
         if (ATotal > TSessionArchive::MaxTotalSize)
-            Refuse(Tr("распакованные записи больше %1 МиБ").arg(TSessionArchive::MaxTotalSize / (1024 * 1024)));
+            Refuse(QCoreApplication::translate("SessionArchive", "распакованные записи больше %1 МиБ").arg(TSessionArchive::MaxTotalSize / (1024 * 1024)));
     }
     return data;
 }
@@ -146,14 +146,14 @@ QByteArray ReadEntryData(archive *AArchive, const QString &AEntry, qint64 &ATota
 TSessionArchive::TContent ParseArchive(const QByteArray &AData)
 {
     if (AData.size() > TSessionArchive::MaxArchiveSize)
-        Refuse(Tr("архив больше %1 МиБ").arg(TSessionArchive::MaxArchiveSize / (1024 * 1024)));
+        Refuse(QCoreApplication::translate("SessionArchive", "архив больше %1 МиБ").arg(TSessionArchive::MaxArchiveSize / (1024 * 1024)));
     TArchivePtr a(archive_read_new(), archive_read_free);
     if (!a)
         Refuse(OsErrorReason(ENOMEM));
     // Only ZIP: the format the program writes and every system opens.
     archive_read_support_format_zip(a.get());
     if (archive_read_open_memory(a.get(), AData.constData(), size_t(AData.size())) != ARCHIVE_OK)
-        Refuse(Tr("это не ZIP-архив или он повреждён"));
+        Refuse(QCoreApplication::translate("SessionArchive", "это не ZIP-архив или он повреждён"));
 
     TSessionArchive::TContent content;
     bool folderSeen = false;
@@ -167,48 +167,48 @@ TSessionArchive::TContent ParseArchive(const QByteArray &AData)
         if (r == ARCHIVE_EOF)
             break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
-            Refuse(Tr("это не ZIP-архив или он повреждён"));
+            Refuse(QCoreApplication::translate("SessionArchive", "это не ZIP-архив или он повреждён"));
         if (++entries > TSessionArchive::MaxEntries)
-            Refuse(Tr("в архиве больше %1 записей").arg(TSessionArchive::MaxEntries));
+            Refuse(QCoreApplication::translate("SessionArchive", "в архиве больше %1 записей").arg(TSessionArchive::MaxEntries));
         const char *utf8 = archive_entry_pathname_utf8(e);
         if (!utf8)
-            Refuse(Tr("имя записи не читается"));
+            Refuse(QCoreApplication::translate("SessionArchive", "имя записи не читается"));
         const QString path = QString::fromUtf8(utf8);
         if (path.contains(QChar::ReplacementCharacter))
-            RefuseEntry("имя записи \"%1\" не читается", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "имя записи \"%1\" не читается"), path);
         const TEntryPath p = SplitEntryPath(path);
 
         const auto type = archive_entry_filetype(e);
         if (type == AE_IFLNK || archive_entry_symlink(e) || archive_entry_hardlink(e))
-            RefuseEntry("запись \"%1\" — ссылка", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — ссылка"), path);
         if (archive_entry_is_encrypted(e))
-            RefuseEntry("запись \"%1\" зашифрована", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" зашифрована"), path);
         if (p.IsFolder != (type == AE_IFDIR))
-            RefuseEntry("запись \"%1\" — не обычный файл", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — не обычный файл"), path);
 
         if (!p.Folder.isEmpty()) {
             if (folderSeen && p.Folder != content.Folder)
-                Refuse(Tr("записи лежат в разных папках"));
+                Refuse(QCoreApplication::translate("SessionArchive", "записи лежат в разных папках"));
             folderSeen = true;
             content.Folder = p.Folder;
         }
         if (p.IsFolder) {
             if (archive_entry_size_is_set(e) && archive_entry_size(e) > 0)
-                RefuseEntry("запись \"%1\" — не обычный файл", path);
+                RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — не обычный файл"), path);
             continue;
         }
         if (p.Folder.isEmpty())
             rootSeen = true;
         if (folderSeen && rootSeen)
-            Refuse(Tr("записи лежат в разных папках"));
+            Refuse(QCoreApplication::translate("SessionArchive", "записи лежат в разных папках"));
         if (type != AE_IFREG)
-            RefuseEntry("запись \"%1\" — не обычный файл", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — не обычный файл"), path);
         if (!IsSessionFileName(p.Name))
-            RefuseEntry("запись \"%1\" — не файл заезда (*.strc) и не session.ini", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" — не файл заезда (*.strc) и не session.ini"), path);
         if (!names.insert(SessionNames::AsciiLower(p.Name)).second)
-            RefuseEntry("запись \"%1\" повторяется", path);
+            RefuseEntry(QT_TRANSLATE_NOOP("SessionArchive", "запись \"%1\" повторяется"), path);
         if (archive_entry_size_is_set(e) && archive_entry_size(e) > MaxSmallFileSize)
-            Refuse(Tr("запись \"%1\" больше %2 КиБ").arg(path).arg(MaxSmallFileSize / 1024));
+            Refuse(QCoreApplication::translate("SessionArchive", "запись \"%1\" больше %2 КиБ").arg(path).arg(MaxSmallFileSize / 1024));
 
         TSessionArchive::TFile f;
         f.Name = p.Name;
@@ -218,7 +218,7 @@ TSessionArchive::TContent ParseArchive(const QByteArray &AData)
         content.Files.push_back(std::move(f));
     }
     if (content.Files.empty())
-        Refuse(Tr("в архиве нет ни заездов, ни session.ini"));
+        Refuse(QCoreApplication::translate("SessionArchive", "в архиве нет ни заездов, ни session.ini"));
     return content;
 }
 
@@ -227,7 +227,7 @@ void WriteNewFile(const QString &APath, const TSessionArchive::TFile &AFile)
 {
     QFile f(APath);
     const auto fail = [&](int AErrno) {
-        throw EFileError(Tr("Не удалось записать файл \"%1\": %2")
+        throw EFileError(QCoreApplication::translate("SessionArchive", "Не удалось записать файл \"%1\": %2")
                              .arg(Shown(APath), FileErrorReason(f.error(), AErrno)));
     };
     errno = 0;
@@ -255,7 +255,7 @@ QByteArray TSessionArchive::Build(const QString &ASessionName, const std::vector
         throw EFileError(OsErrorReason(ENOMEM));
     const auto check = [&](int AResult) {
         if (AResult != ARCHIVE_OK)
-            throw EFileError(Tr("Не удалось собрать архив: %1")
+            throw EFileError(QCoreApplication::translate("SessionArchive", "Не удалось собрать архив: %1")
                                  .arg(QString::fromLocal8Bit(archive_error_string(a.get()))));
     };
     check(archive_write_set_format_zip(a.get()));
@@ -300,7 +300,7 @@ void TSessionArchive::Export(const QString &ASessionFolder, const QString &ASess
         files.push_back(TFile{info.fileName(), *data, info.lastModified()});
     }
     if (static_cast<qsizetype>(files.size()) + 1 > MaxEntries)
-        throw EFileError(Tr("В сессии больше %1 файлов, архив не записан").arg(MaxEntries - 1));
+        throw EFileError(QCoreApplication::translate("SessionArchive", "В сессии больше %1 файлов, архив не записан").arg(MaxEntries - 1));
     WriteFileAtomically(AArchiveFile, Build(ASessionName, files));
 }
 
@@ -309,7 +309,7 @@ TSessionArchive::TContent TSessionArchive::Parse(const QByteArray &AData, const 
     try {
         return ParseArchive(AData);
     } catch (const TRefusal &refusal) {
-        throw EFileError(Tr("Архив \"%1\" не принят: %2").arg(Shown(AShownName), refusal.Reason));
+        throw EFileError(QCoreApplication::translate("SessionArchive", "Архив \"%1\" не принят: %2").arg(Shown(AShownName), refusal.Reason));
     }
 }
 
@@ -317,7 +317,7 @@ TSessionArchive::TContent TSessionArchive::Read(const QString &AArchiveFile)
 {
     const std::optional<QByteArray> data = ReadSmallFile(AArchiveFile, MaxArchiveSize);
     if (!data)
-        throw EFileError(Tr("Не удалось прочитать файл \"%1\": %2").arg(Shown(AArchiveFile), OsErrorReason(ENOENT)));
+        throw EFileError(QCoreApplication::translate("SessionArchive", "Не удалось прочитать файл \"%1\": %2").arg(Shown(AArchiveFile), OsErrorReason(ENOENT)));
     return Parse(*data, AArchiveFile);
 }
 
@@ -336,7 +336,7 @@ QString TSessionArchive::ProposedName(const TContent &AContent, const QString &A
             name.chop(kArchiveExtension.size());
     }
     if (!IsValidSessionName(name))
-        name = Tr("Импорт");
+        name = QCoreApplication::translate("SessionArchive", "Импорт");
     return AIsTaken(name) ? SessionNames::SuffixedFreeName(name, AIsTaken) : name;
 }
 
@@ -348,11 +348,11 @@ void TSessionArchive::Import(const QString &AArchiveFile, const QString &ADataPa
 void TSessionArchive::Import(const TContent &AContent, const QString &ADataPath, const QString &ASessionName)
 {
     const QString target = ADataPath + QLatin1Char('/') + ASessionName;
-    const QString message = Tr("Не удалось импортировать сессию в папку \"%1\": %2");
+    const QString message = QCoreApplication::translate("SessionArchive", "Не удалось импортировать сессию в папку \"%1\": %2");
     if (!IsValidSessionName(ASessionName))
-        throw EFileError(message.arg(Shown(target), Tr("недопустимое имя сессии")));
+        throw EFileError(message.arg(Shown(target), QCoreApplication::translate("SessionArchive", "недопустимое имя сессии")));
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-        throw EFileError(message.arg(Shown(target), Tr("сессия с таким именем уже есть")));
+        throw EFileError(message.arg(Shown(target), QCoreApplication::translate("SessionArchive", "сессия с таким именем уже есть")));
 
     // The store's temporary folder name: a cut-off import is removed at the
     // next start and never listed as a session.
@@ -367,7 +367,7 @@ void TSessionArchive::Import(const TContent &AContent, const QString &ADataPath,
     if (::renameat2(AT_FDCWD, QFile::encodeName(temp.path()).constData(), AT_FDCWD,
                     QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0) {
         const int error = errno;
-        throw EFileError(message.arg(Shown(target), error == EEXIST ? Tr("сессия с таким именем уже есть")
+        throw EFileError(message.arg(Shown(target), error == EEXIST ? QCoreApplication::translate("SessionArchive", "сессия с таким именем уже есть")
                                                                      : OsErrorReason(error)));
     }
     // The temporary folder was private; the session gets the access its

@@ -121,6 +121,43 @@
     </message>
 </context>
 <context>
+    <name>DataFolderLock</name>
+    <message>
+        <source>Не удалось создать папку данных %1</source>
+        <translation>Could not create the data folder %1</translation>
+    </message>
+    <message>
+        <source>Нет прав на запись в папку данных %1</source>
+        <translation>No permission to write to the data folder %1</translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл блокировки %1</source>
+        <translation>Could not create the lock file %1</translation>
+    </message>
+</context>
+<context>
+    <name>DemoDevice</name>
+    <message>
+        <source>Демо-устройство</source>
+        <translation>Demo device</translation>
+    </message>
+</context>
+<context>
+    <name>DemoSessions</name>
+    <message>
+        <source>Не удалось создать папку в &quot;%1&quot;: %2</source>
+        <translation>Could not create a folder in &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать файл &quot;%1&quot;: %2</source>
+        <translation>Could not copy file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать сессию &quot;%1&quot;</source>
+        <translation>Could not create session &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>DeviceLineInterpreter</name>
     <message>
         <source>Ошибка откатчика: <byte value="xd"/>
@@ -236,6 +273,10 @@
     <message>
         <source>p не вычисляется</source>
         <translation>p is not computed</translation>
+    </message>
+    <message>
+        <source>файл повреждён</source>
+        <translation>file damaged</translation>
     </message>
 </context>
 <context>
@@ -462,6 +503,17 @@
     </message>
 </context>
 <context>
+    <name>PlanController</name>
+    <message>
+        <source>План выполнен: %1/%2</source>
+        <translation>Plan completed: %1/%2</translation>
+    </message>
+    <message>
+        <source>План: %1/%2 — %3</source>
+        <translation>Plan: %1/%2 — %3</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogService</name>
     <message>
         <source>Отмена</source>
@@ -470,10 +522,6 @@
 </context>
 <context>
     <name>QtFileSystem</name>
-    <message>
-        <source>не удалось создать папку %1</source>
-        <translation>could not create folder %1</translation>
-    </message>
     <message>
         <source>Не удалось создать папку %1</source>
         <translation>Could not create folder %1</translation>
@@ -514,6 +562,30 @@
         <source>Не удалось переименовать файл %1 в %2</source>
         <translation>Could not rename file %1 to %2</translation>
     </message>
+    <message>
+        <source>не удалось создать папку %1: %2</source>
+        <translation>could not create folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в корзину %1</source>
+        <translation>Could not move %1 to the trash</translation>
+    </message>
+    <message>
+        <source>не найдено</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>корзина недоступна</source>
+        <translation>trash unavailable</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить %1 в %2</source>
+        <translation>Could not move %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 уже существует</source>
+        <translation>%1 already exists</translation>
+    </message>
 </context>
 <context>
     <name>ReflectorPassProcessor</name>
@@ -545,6 +617,37 @@
     </message>
 </context>
 <context>
+    <name>ResultListController</name>
+    <message>
+        <source>Показ измерения</source>
+        <translation>Show run</translation>
+    </message>
+    <message>
+        <source>Скрытие измерения</source>
+        <translation>Hide run</translation>
+    </message>
+    <message>
+        <source>Удаление</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Изменение измерения</source>
+        <translation>Edit run</translation>
+    </message>
+    <message>
+        <source>Усреднение</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Название группы</source>
+        <translation>Group name</translation>
+    </message>
+</context>
+<context>
     <name>Rounding</name>
     <message>
         <source>Недопустимое значение для округления</source>
@@ -556,26 +659,137 @@
     </message>
 </context>
 <context>
-    <name>SegmentLossModel</name>
+    <name>RunCommands</name>
     <message>
-        <source>Нет заездов с этим участком</source>
-        <translation>No runs with this segment</translation>
+        <source>Файл %1 уже существует</source>
+        <translation>File %1 already exists</translation>
     </message>
     <message>
-        <source>Среднее %1 с</source>
-        <translation>Mean %1 s</translation>
+        <source>Измерение &quot;%1&quot; не найдено в списке</source>
+        <translation>Run &quot;%1&quot; not found in the list</translation>
+    </message>
+</context>
+<context>
+    <name>SessionArchive</name>
+    <message>
+        <source>запись без имени</source>
+        <translation>entry without a name</translation>
     </message>
     <message>
-        <source>, у лучших %1 с</source>
-        <translation>, best skis %1 s</translation>
+        <source>запись &quot;%1&quot; — абсолютный путь</source>
+        <translation>entry &quot;%1&quot; is an absolute path</translation>
     </message>
     <message>
-        <source>Лыжи</source>
-        <translation>Skis</translation>
+        <source>запись &quot;%1&quot; ведёт за пределы папки сессии (&quot;..&quot;)</source>
+        <translation>entry &quot;%1&quot; leads outside the session folder (&quot;..&quot;)</translation>
     </message>
     <message>
-        <source>Участок %1</source>
-        <translation>Segment %1</translation>
+        <source>запись &quot;%1&quot; — недопустимый путь</source>
+        <translation>entry &quot;%1&quot; is an invalid path</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; лежит во вложенной папке</source>
+        <translation>entry &quot;%1&quot; is in a subfolder</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot;: недопустимое имя папки</source>
+        <translation>entry &quot;%1&quot;: invalid folder name</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; повреждена</source>
+        <translation>entry &quot;%1&quot; is damaged</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; больше %2 КиБ</source>
+        <translation>entry &quot;%1&quot; is larger than %2 KiB</translation>
+    </message>
+    <message>
+        <source>распакованные записи больше %1 МиБ</source>
+        <translation>unpacked entries larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>архив больше %1 МиБ</source>
+        <translation>archive larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>это не ZIP-архив или он повреждён</source>
+        <translation>not a ZIP archive, or it is damaged</translation>
+    </message>
+    <message>
+        <source>в архиве больше %1 записей</source>
+        <translation>more than %1 entries in the archive</translation>
+    </message>
+    <message>
+        <source>имя записи не читается</source>
+        <translation>entry name cannot be read</translation>
+    </message>
+    <message>
+        <source>имя записи &quot;%1&quot; не читается</source>
+        <translation>entry name &quot;%1&quot; cannot be read</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; — ссылка</source>
+        <translation>entry &quot;%1&quot; is a link</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; зашифрована</source>
+        <translation>entry &quot;%1&quot; is encrypted</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; — не обычный файл</source>
+        <translation>entry &quot;%1&quot; is not a regular file</translation>
+    </message>
+    <message>
+        <source>записи лежат в разных папках</source>
+        <translation>entries are in different folders</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; — не файл заезда (*.strc) и не session.ini</source>
+        <translation>entry &quot;%1&quot; is neither a run file (*.strc) nor session.ini</translation>
+    </message>
+    <message>
+        <source>запись &quot;%1&quot; повторяется</source>
+        <translation>entry &quot;%1&quot; is repeated</translation>
+    </message>
+    <message>
+        <source>в архиве нет ни заездов, ни session.ini</source>
+        <translation>the archive has neither runs nor session.ini</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл &quot;%1&quot;: %2</source>
+        <translation>Could not write file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось собрать архив: %1</source>
+        <translation>Could not build the archive: %1</translation>
+    </message>
+    <message>
+        <source>В сессии больше %1 файлов, архив не записан</source>
+        <translation>The session has more than %1 files; the archive was not written</translation>
+    </message>
+    <message>
+        <source>Архив &quot;%1&quot; не принят: %2</source>
+        <translation>Archive &quot;%1&quot; rejected: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл &quot;%1&quot;: %2</source>
+        <translation>Could not read file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Не удалось импортировать сессию в папку &quot;%1&quot;: %2</source>
+        <translation>Could not import the session into folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>недопустимое имя сессии</source>
+        <translation>invalid session name</translation>
+    </message>
+    <message>
+        <source>сессия с таким именем уже есть</source>
+        <translation>a session with this name already exists</translation>
     </message>
 </context>
 <context>
@@ -610,6 +824,36 @@
     </message>
 </context>
 <context>
+    <name>SessionController</name>
+    <message>
+        <source>Переименование сессии</source>
+        <translation>Rename session</translation>
+    </message>
+    <message>
+        <source>Копия сессии</source>
+        <translation>Copy session</translation>
+    </message>
+    <message>
+        <source>Удаление сессии</source>
+        <translation>Delete session</translation>
+    </message>
+</context>
+<context>
+    <name>SessionExchange</name>
+    <message>
+        <source>Архив сессии ZIP (*.zip)</source>
+        <translation>ZIP session archive (*.zip)</translation>
+    </message>
+    <message>
+        <source>Экспорт сессии</source>
+        <translation>Export session</translation>
+    </message>
+    <message>
+        <source>Импорт сессии</source>
+        <translation>Import session</translation>
+    </message>
+</context>
+<context>
     <name>SessionReport</name>
     <message>
         <source>Сводка сессии: %1</source>
@@ -632,12 +876,60 @@
         <translation>Rank</translation>
     </message>
     <message>
-        <source>Отставание от лучших по участкам, с</source>
-        <translation>Time behind the best by segment, s</translation>
-    </message>
-    <message>
         <source>График</source>
         <translation>Chart</translation>
+    </message>
+    <message>
+        <source>круги (A B C, A B C …)</source>
+        <translation>rounds (A B C, A B C …)</translation>
+    </message>
+    <message>
+        <source>зеркальные круги (A B C, C B A …)</source>
+        <translation>mirrored rounds (A B C, C B A …)</translation>
+    </message>
+    <message>
+        <source>эталон между лыжами (Э A B Э C D Э …)</source>
+        <translation>reference between skis (R A B R C D R …)</translation>
+    </message>
+    <message>
+        <source>Порядок: %1; кругов: %2; лыжи: %3</source>
+        <translation>Order: %1; rounds: %2; skis: %3</translation>
+    </message>
+    <message>
+        <source>Эталон плана: %1</source>
+        <translation>Plan reference: %1</translation>
+    </message>
+    <message>
+        <source>План не выполним: %1</source>
+        <translation>Plan cannot be carried out: %1</translation>
+    </message>
+    <message>
+        <source>Прогоны по порядку (в скобках — следующий): %1</source>
+        <translation>Runs in order (next in brackets): %1</translation>
+    </message>
+    <message>
+        <source>План выполнен</source>
+        <translation>Plan completed</translation>
+    </message>
+    <message>
+        <source>Отставание от эталона по участкам, с</source>
+        <translation>Time behind the reference by segment, s</translation>
+    </message>
+    <message>
+        <source>Время прогонов по времени финиша и дрейф</source>
+        <translation>Run times over finish time, and drift</translation>
+    </message>
+    <message>
+        <source>План теста</source>
+        <translation>Test plan</translation>
+    </message>
+    <message>
+        <source>Все прогоны</source>
+        <translation>All runs</translation>
+    </message>
+    <message>
+        <source>* — группа взята из имени прогона (в файле её нет)</source>
+        <translation>* — group taken from the run name (not in the file)</translation>
     </message>
 </context>
 <context>
@@ -669,6 +961,30 @@
     <message>
         <source>Отчёт PDF</source>
         <translation>PDF report</translation>
+    </message>
+    <message>
+        <source>CSV, поля через «;», десятичная запятая (*.csv)</source>
+        <translation>CSV, fields separated by &quot;;&quot;, decimal comma (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, поля через «,», десятичная точка (*.csv)</source>
+        <translation>CSV, fields separated by &quot;,&quot;, decimal point (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, поля через «;», десятичная точка (*.csv)</source>
+        <translation>CSV, fields separated by &quot;;&quot;, decimal point (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, поля через табуляцию, десятичная запятая (*.csv)</source>
+        <translation>CSV, tab-separated fields, decimal comma (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, поля через табуляцию, десятичная точка (*.csv)</source>
+        <translation>CSV, tab-separated fields, decimal point (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel (*.xlsx)</source>
+        <translation>Excel (*.xlsx)</translation>
     </message>
 </context>
 <context>
@@ -774,6 +1090,17 @@ The run was saved as &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
+    <name>SessionXlsx</name>
+    <message>
+        <source>Не удалось записать файл &quot;%1&quot;: %2</source>
+        <translation>Could not write file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Сессия</source>
+        <translation>Session</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFm</name>
     <message>
         <source>Длина участка %1: &quot;%2&quot; не является числом</source>
@@ -800,61 +1127,108 @@ The run was saved as &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
-    <name>SummaryFm</name>
+    <name>SummaryCommand</name>
     <message>
-        <source>Сводка сессии</source>
-        <translation>Session summary</translation>
+        <source>Использование: Quorvel02 --summary &lt;папка сессии&gt; [--reference ГРУППА] [--drift 0|1|2] [--format csv|tsv|json]</source>
+        <translation>Usage: Quorvel02 --summary &lt;session folder&gt; [--reference GROUP] [--drift 0|1|2] [--format csv|tsv|json]</translation>
     </message>
     <message>
-        <source>Место</source>
-        <translation>Rank</translation>
+        <source>Неизвестный параметр: %1</source>
+        <translation>Unknown option: %1</translation>
     </message>
     <message>
-        <source>Сессия не выбрана</source>
-        <translation>No session selected</translation>
+        <source>Не задано значение параметра %1</source>
+        <translation>No value given for option %1</translation>
     </message>
     <message>
-        <source>Сессия: %1</source>
-        <translation>Session: %1</translation>
+        <source>Не задана папка сессии</source>
+        <translation>No session folder given</translation>
+    </message>
+    <message>
+        <source>Не задана группа эталона</source>
+        <translation>No reference group given</translation>
+    </message>
+    <message>
+        <source>Степень дрейфа должна быть 0, 1 или 2: %1</source>
+        <translation>The drift degree must be 0, 1 or 2: %1</translation>
+    </message>
+    <message>
+        <source>Формат должен быть csv, tsv или json: %1</source>
+        <translation>The format must be csv, tsv or json: %1</translation>
+    </message>
+    <message>
+        <source>Параметр %1 задан дважды</source>
+        <translation>Option %1 given twice</translation>
+    </message>
+    <message>
+        <source>Папка сессии не найдена: %1</source>
+        <translation>Session folder not found: %1</translation>
+    </message>
+    <message>
+        <source>Это не папка: %1</source>
+        <translation>Not a folder: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать папку сессии: %1</source>
+        <translation>Could not read the session folder: %1</translation>
+    </message>
+    <message>
+        <source>Файл пропущен: %1: %2</source>
+        <translation>File skipped: %1: %2</translation>
+    </message>
+    <message>
+        <source>В сессии нет группы «%1»</source>
+        <translation>The session has no group &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
-    <name>SummaryTableModel</name>
+    <name>TChartPresenter</name>
     <message>
-        <source>Жирным — отставание значимо: p &lt; %1 (t-тест Уэлча против лучших лыж); p пусто, где у лыж меньше двух заездов.</source>
-        <translation>Bold: the gap is significant, p &lt; %1 (Welch t-test against the best skis); p is empty where skis have fewer than two runs.</translation>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>Заезд %1</source>
-        <translation>Run %1</translation>
+        <source>Измерение повреждено, линия не строится: %1</source>
+        <translation>Run is damaged; its line is not drawn: %1</translation>
     </message>
     <message>
-        <source>Лыжи</source>
-        <translation>Skis</translation>
+        <source>Разность разгона и торможения не строится: скорости при разгоне или торможении не различаются</source>
+        <translation>Acceleration minus deceleration is not drawn: speeds during acceleration and deceleration do not differ</translation>
     </message>
     <message>
-        <source>Заездов</source>
-        <translation>Runs</translation>
+        <source>Разность разгона и торможения не строится: в заезде мало участков разгона или торможения</source>
+        <translation>Acceleration minus deceleration is not drawn: the run has too few acceleration or deceleration segments</translation>
     </message>
     <message>
-        <source>Среднее, с</source>
-        <translation>Mean, s</translation>
+        <source>Сглаженная линия не строится по временам этого заезда (сбой отметки?); без сглаживания она видна</source>
+        <translation>The smoothed line cannot be drawn from this run&apos;s times (a missed mark?); it is visible without smoothing</translation>
     </message>
     <message>
-        <source>СКО, с</source>
-        <translation>SD, s</translation>
+        <source>Линия не строится по временам этого заезда: время участка равно нулю или неверно</source>
+        <translation>The line cannot be drawn from this run&apos;s times: a segment time is zero or invalid</translation>
+    </message>
+</context>
+<context>
+    <name>TChartReadout</name>
+    <message>
+        <source>%1 м/с</source>
+        <translation>%1 m/s</translation>
     </message>
     <message>
-        <source>Лучший, с</source>
-        <translation>Best, s</translation>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
     </message>
     <message>
-        <source>Отставание, с</source>
-        <translation>Behind, s</translation>
+        <source>%1 м</source>
+        <translation>%1 m</translation>
     </message>
     <message>
-        <source>Отставание, %</source>
-        <translation>Behind, %</translation>
+        <source>%1 м/с²</source>
+        <translation>%1 m/s²</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -946,6 +1320,275 @@ The run was saved as &quot;%2&quot;</translation>
     <message>
         <source>Измер. №</source>
         <translation>Run #</translation>
+    </message>
+</context>
+<context>
+    <name>TChartView</name>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>TDriftChart</name>
+    <message>
+        <source>Время финиша</source>
+        <translation>Finish time</translation>
+    </message>
+    <message>
+        <source>Время прогона, с</source>
+        <translation>Run time, s</translation>
+    </message>
+    <message>
+        <source>%1 (эталон)</source>
+        <translation>%1 (reference)</translation>
+    </message>
+    <message>
+        <source>Дрейф: подогнанное время эталона</source>
+        <translation>Drift: fitted reference time</translation>
+    </message>
+    <message>
+        <source>Время прогона по времени финиша</source>
+        <translation>Run time over finish time</translation>
+    </message>
+    <message>
+        <source>(без времени финиша не показано: %1)</source>
+        <translation>(not shown without a finish time: %1)</translation>
+    </message>
+</context>
+<context>
+    <name>TGroupSummaryModel</name>
+    <message>
+        <source>Δ — отставание от эталона, ДИ — его 95 % доверительный интервал (t Уэлча). p — с поправкой Холма на число сравнений; жирным — где такое p &lt; %1.</source>
+        <translation>Δ — time behind the reference, CI — its 95 % confidence interval (Welch&apos;s t). p — with Holm correction for the number of comparisons; in bold where this p &lt; %1.</translation>
+    </message>
+    <message>
+        <source>«испр.» — по модели с дрейфом степени %1: средние на середину сессии, ДИ и p по остаточному разбросу модели, p тоже с поправкой Холма.</source>
+        <translation>&quot;corr.&quot; — from the model with drift of degree %1: means at the middle of the session, CI and p from the model&apos;s residual spread, p also with Holm correction.</translation>
+    </message>
+    <message>
+        <source>Поправка на дрейф выключена: сравниваются средние как есть.</source>
+        <translation>Drift correction is off: means are compared as they are.</translation>
+    </message>
+    <message>
+        <source>Поправка на дрейф невозможна: %1.</source>
+        <translation>Drift correction is not possible: %1.</translation>
+    </message>
+    <message>
+        <source>Дрейф трассы (степень %1): %2 с/ч</source>
+        <translation>Track drift (degree %1): %2 s/h</translation>
+    </message>
+    <message>
+        <source>, %1 с/ч²</source>
+        <translation>, %1 s/h²</translation>
+    </message>
+    <message>
+        <source>; остаточное СКО %1 с, степеней свободы %2. Исправленное время — на середину сессии (%3).</source>
+        <translation>; residual SD %1 s, degrees of freedom %2. Corrected time is at the middle of the session (%3).</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Не сравниваются: %1</source>
+        <translation>Not compared: %1</translation>
+    </message>
+    <message>
+        <source>; и ещё %1</source>
+        <translation>; and %1 more</translation>
+    </message>
+    <message>
+        <source>(без имени)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>%1 (усредн.)</source>
+        <translation>%1 (avg.)</translation>
+    </message>
+    <message>
+        <source>эталон</source>
+        <translation>reference</translation>
+    </message>
+    <message>
+        <source>Эталон: все сравнения — с этой группой</source>
+        <translation>Reference: all comparisons are with this group</translation>
+    </message>
+    <message>
+        <source>В группе есть прогоны с другой разметкой трассы: они не сравниваются</source>
+        <translation>The group has runs with a different track layout: they are not compared</translation>
+    </message>
+    <message>
+        <source>Группа из усреднённых прогонов: среднее по %1 прогонам, без разброса</source>
+        <translation>Group of averaged runs: mean of %1 runs, no spread</translation>
+    </message>
+    <message>
+        <source>Прогон %1</source>
+        <translation>Run %1</translation>
+    </message>
+    <message>
+        <source>p нет: %1</source>
+        <translation>No p: %1</translation>
+    </message>
+    <message>
+        <source>p без поправки %1, с поправкой Холма %2</source>
+        <translation>p uncorrected %1, with Holm correction %2</translation>
+    </message>
+    <message>
+        <source>p нет: у разницы нет разброса</source>
+        <translation>No p: the difference has no spread</translation>
+    </message>
+    <message>
+        <source>Среднее на середину сессии ± %1 с (стандартная ошибка)</source>
+        <translation>Mean at the middle of the session ± %1 s (standard error)</translation>
+    </message>
+    <message>
+        <source>Исправлено на дрейф трассы (модель степени %1); p с поправкой Холма</source>
+        <translation>Corrected for track drift (model of degree %1); p with Holm correction</translation>
+    </message>
+    <message>
+        <source>t-тест Уэлча против эталона, p с поправкой Холма</source>
+        <translation>Welch&apos;s t-test against the reference, p with Holm correction</translation>
+    </message>
+    <message>
+        <source>95 % доверительный интервал отставания (Уэлч)</source>
+        <translation>95 % confidence interval of the time behind (Welch)</translation>
+    </message>
+    <message>
+        <source>Лыжи</source>
+        <translation>Skis</translation>
+    </message>
+    <message>
+        <source>Прогонов</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Среднее, с</source>
+        <translation>Mean, s</translation>
+    </message>
+    <message>
+        <source>СКО, с</source>
+        <translation>SD, s</translation>
+    </message>
+    <message>
+        <source>Лучшее, с</source>
+        <translation>Best, s</translation>
+    </message>
+    <message>
+        <source>Δ, с</source>
+        <translation>Δ, s</translation>
+    </message>
+    <message>
+        <source>Δ, %</source>
+        <translation>Δ, %</translation>
+    </message>
+    <message>
+        <source>ДИ Δ, с</source>
+        <translation>CI Δ, s</translation>
+    </message>
+    <message>
+        <source>p (Холм)</source>
+        <translation>p (Holm)</translation>
+    </message>
+    <message>
+        <source>Ср. испр., с</source>
+        <translation>Corr. mean, s</translation>
+    </message>
+    <message>
+        <source>Δ испр., с</source>
+        <translation>Δ corr., s</translation>
+    </message>
+    <message>
+        <source>ДИ испр., с</source>
+        <translation>CI corr., s</translation>
+    </message>
+    <message>
+        <source>p испр.</source>
+        <translation>p corr.</translation>
+    </message>
+</context>
+<context>
+    <name>THelpViewer</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Страница справки не найдена: %1</source>
+        <translation>Help page not found: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TRunTableModel</name>
+    <message>
+        <source>Прогон</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Финиш</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Итог, с</source>
+        <translation>Total, s</translation>
+    </message>
+    <message>
+        <source>Испр., с</source>
+        <translation>Corr., s</translation>
+    </message>
+    <message>
+        <source>Уч. %1</source>
+        <translation>Seg. %1</translation>
+    </message>
+    <message>
+        <source>среднее из %1</source>
+        <translation>mean of %1</translation>
+    </message>
+    <message>
+        <source>не сравнивается: %1</source>
+        <translation>not compared: %1</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>TSegmentLossModel</name>
+    <message>
+        <source>Нет заездов с этим участком</source>
+        <translation>No runs with this segment</translation>
+    </message>
+    <message>
+        <source>Среднее %1 с</source>
+        <translation>Mean %1 s</translation>
+    </message>
+    <message>
+        <source>, у эталона %1 с</source>
+        <translation>, reference %1 s</translation>
+    </message>
+    <message>
+        <source>Лыжи</source>
+        <translation>Skis</translation>
+    </message>
+    <message>
+        <source>Участок %1</source>
+        <translation>Segment %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSessionReports</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1809,70 @@ The run was saved as &quot;%2&quot;</translation>
         <source>Отчёт PDF</source>
         <translation>PDF report</translation>
     </message>
+    <message>
+        <source>Экспорт сессии…</source>
+        <translation>Export session…</translation>
+    </message>
+    <message>
+        <source>Импорт сессии…</source>
+        <translation>Import session…</translation>
+    </message>
+    <message>
+        <source>Цвет линий по группам лыж</source>
+        <translation>Line colour by ski group</translation>
+    </message>
+    <message>
+        <source>План теста</source>
+        <translation>Test plan</translation>
+    </message>
+    <message>
+        <source>Назад по плану</source>
+        <translation>Back in the plan</translation>
+    </message>
+    <message>
+        <source>Пропустить лыжу</source>
+        <translation>Skip ski</translation>
+    </message>
+    <message>
+        <source>План теста: %1</source>
+        <translation>Test plan: %1</translation>
+    </message>
+    <message>
+        <source>Группа…</source>
+        <translation>Group…</translation>
+    </message>
+    <message>
+        <source>Bluetooth-адаптер не найден — только просмотр</source>
+        <translation>Bluetooth adapter not found — view only</translation>
+    </message>
+    <message>
+        <source>Демо-устройство</source>
+        <translation>Demo device</translation>
+    </message>
+    <message>
+        <source>Показать работу программы без откатчика: заезды играет демо-устройство</source>
+        <translation>Show the program at work without a glide tester: the demo device plays the runs</translation>
+    </message>
+    <message>
+        <source>Демо</source>
+        <translation>Demo</translation>
+    </message>
+    <message>
+        <source>Сессий пока нет. Создайте сессию в меню сессии или посмотрите пример.</source>
+        <translation>No sessions yet. Create a session in the session menu or look at the example.</translation>
+    </message>
+    <message>
+        <source>Открыть демо-сессию</source>
+        <translation>Open demo session</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>%1 — Демо</source>
+        <translation>%1 — Demo</translation>
+    </message>
 </context>
 <context>
     <name>TfmSettings</name>
@@ -1301,8 +2008,129 @@ The run was saved as &quot;%2&quot;</translation>
         <translation>No shown runs with a time.</translation>
     </message>
     <message>
-        <source>Отставание от лучших по участкам, с (цвет: от белого — нет потерь — до красного — наибольшая потеря)</source>
-        <translation>Time behind the best by segment, s (colour: from white, no loss, to red, the largest loss)</translation>
+        <source>Эталон:</source>
+        <translation>Reference:</translation>
+    </message>
+    <message>
+        <source>Группа, с которой сравниваются все остальные</source>
+        <translation>The group all others are compared with</translation>
+    </message>
+    <message>
+        <source>Поправка на дрейф:</source>
+        <translation>Drift correction:</translation>
+    </message>
+    <message>
+        <source>Степень многочлена дрейфа трассы по времени финиша</source>
+        <translation>Degree of the track drift polynomial over finish time</translation>
+    </message>
+    <message>
+        <source>Сводка сессии</source>
+        <translation>Session summary</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>линейная (степень 1)</source>
+        <translation>linear (degree 1)</translation>
+    </message>
+    <message>
+        <source>квадратичная (степень 2)</source>
+        <translation>quadratic (degree 2)</translation>
+    </message>
+    <message>
+        <source>Место</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Отставание от эталона по участкам, с (цвет: от белого — нет потерь — до красного — наибольшая потеря)</source>
+        <translation>Time behind the reference by segment, s (colour: from white — no loss — to red — largest loss)</translation>
+    </message>
+    <message>
+        <source>Сессия не выбрана</source>
+        <translation>No session selected</translation>
+    </message>
+    <message>
+        <source>Сессия: %1</source>
+        <translation>Session: %1</translation>
+    </message>
+    <message>
+        <source>не отмечен — лучшее среднее</source>
+        <translation>not marked — best mean</translation>
+    </message>
+    <message>
+        <source>(без имени)</source>
+        <translation>(no name)</translation>
+    </message>
+</context>
+<context>
+    <name>TfmTestPlan</name>
+    <message>
+        <source>План теста</source>
+        <translation>Test plan</translation>
+    </message>
+    <message>
+        <source>Лыжи, по одной в строке:</source>
+        <translation>Skis, one per line:</translation>
+    </message>
+    <message>
+        <source>Эталон (необязательно):</source>
+        <translation>Reference (optional):</translation>
+    </message>
+    <message>
+        <source>Кругов:</source>
+        <translation>Rounds:</translation>
+    </message>
+    <message>
+        <source>Порядок:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>Лыж между эталонами:</source>
+        <translation>Skis between references:</translation>
+    </message>
+    <message>
+        <source>Удалить план</source>
+        <translation>Delete plan</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Круги: A B C, A B C …</source>
+        <translation>Rounds: A B C, A B C …</translation>
+    </message>
+    <message>
+        <source>Зеркально: A B C, C B A …</source>
+        <translation>Mirrored: A B C, C B A …</translation>
+    </message>
+    <message>
+        <source>Эталон между: Э A B Э C D Э …</source>
+        <translation>Reference between: R A B R C D R …</translation>
+    </message>
+    <message>
+        <source>Прогонов: %1. Порядок: %2</source>
+        <translation>Runs: %1. Order: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UndoControls</name>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>UndoTrash</name>
+    <message>
+        <source>Не удалось вернуть %1: такое имя уже занято. Удалённое осталось в %2</source>
+        <translation>Could not restore %1: the name is already taken. The deleted item remains in %2</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +2160,13 @@ The run was saved as &quot;%2&quot;</translation>
     <message>
         <source>Ошибка при работе со звуком</source>
         <translation>Sound error</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Программа уже открыта с этой папкой данных в другом окне.</source>
+        <translation>The program is already open with this data folder in another window.</translation>
     </message>
 </context>
 </TS>

@@ -13,11 +13,6 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("TChartPresenter", AText);
-}
-
 } // namespace
 
 TChartPresenter::TChartPresenter(TResultListModel &AModel, TChartView &AChart, TErrorDisplay &AErrors, QObject *AParent)
@@ -79,7 +74,7 @@ void TChartPresenter::Redraw()
             const QString group = line.Result->SkiGroup();
             legend.push_back({group.isEmpty() || group == line.Line.Title
                                   ? line.Line.Title
-                                  : Tr("%1 (%2)").arg(line.Line.Title, group),
+                                  : QCoreApplication::translate("TChartPresenter", "%1 (%2)").arg(line.Line.Title, group),
                               line.Color});
         }
     FChart.SetLegend(legend);
@@ -192,17 +187,17 @@ void TChartPresenter::UpdateCurveProblems()
             continue;
         QString why;
         if (r->Damaged)
-            why = Tr("Измерение повреждено, линия не строится: %1").arg(r->DamageReason);
+            why = QCoreApplication::translate("TChartPresenter", "Измерение повреждено, линия не строится: %1").arg(r->DamageReason);
         else if (!line.Drawn && FScene.Smoothed() && FChartModes.FGraphMode == TLSGraphMode::gmAcceleration
                  && FChartModes.FAccMode == 2)
-            why = Tr("Разность разгона и торможения не строится: скорости при разгоне или торможении не различаются");
+            why = QCoreApplication::translate("TChartPresenter", "Разность разгона и торможения не строится: скорости при разгоне или торможении не различаются");
         else if (line.Drawn && line.Line.Points.empty() && FScene.Smoothed()
                  && FChartModes.FGraphMode == TLSGraphMode::gmAcceleration && FChartModes.FAccMode == 2)
-            why = Tr("Разность разгона и торможения не строится: в заезде мало участков разгона или торможения");
+            why = QCoreApplication::translate("TChartPresenter", "Разность разгона и торможения не строится: в заезде мало участков разгона или торможения");
         else if (!line.Drawn && FScene.Smoothed())
-            why = Tr("Сглаженная линия не строится по временам этого заезда (сбой отметки?); без сглаживания она видна");
+            why = QCoreApplication::translate("TChartPresenter", "Сглаженная линия не строится по временам этого заезда (сбой отметки?); без сглаживания она видна");
         else if (!line.Drawn)
-            why = Tr("Линия не строится по временам этого заезда: время участка равно нулю или неверно");
+            why = QCoreApplication::translate("TChartPresenter", "Линия не строится по временам этого заезда: время участка равно нулю или неверно");
         if (!why.isEmpty())
             problems[r] = why;
     }

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("TChartReadout", AText);
-}
-
 QString Number(double AValue, int ADecimals)
 {
     return QString::number(AValue, 'f', ADecimals);
@@ -57,10 +52,10 @@ std::vector<TChartReadoutRow> TChartReadout::Rows(const std::vector<TChartSceneL
 QString TChartReadout::Heading(const TChartModes &AModes, double AX)
 {
     if (AModes.OverSpeed())
-        return Tr("%1 м/с").arg(Number(AX, 2));
+        return QCoreApplication::translate("TChartReadout", "%1 м/с").arg(Number(AX, 2));
     if (AModes.FXAxisTimeMode)
-        return Tr("%1 с").arg(Number(AX, 2));
-    return Tr("%1 м").arg(Number(AX, 1));
+        return QCoreApplication::translate("TChartReadout", "%1 с").arg(Number(AX, 2));
+    return QCoreApplication::translate("TChartReadout", "%1 м").arg(Number(AX, 1));
 }
 
 QString TChartReadout::RowText(const TChartModes &AModes, const TChartReadoutRow &ARow)
@@ -68,14 +63,14 @@ QString TChartReadout::RowText(const TChartModes &AModes, const TChartReadoutRow
     QString value;
     switch (AModes.FGraphMode) {
     case TLSGraphMode::gmTime:
-        value = AModes.FXAxisTimeMode ? Tr("%1 м").arg(Number(ARow.Value, 2)) : Tr("%1 с").arg(Number(ARow.Value, 3));
+        value = AModes.FXAxisTimeMode ? QCoreApplication::translate("TChartReadout", "%1 м").arg(Number(ARow.Value, 2)) : QCoreApplication::translate("TChartReadout", "%1 с").arg(Number(ARow.Value, 3));
         break;
     case TLSGraphMode::gmVelocity:
-        value = Tr("%1 м/с").arg(Number(ARow.Value, 2));
+        value = QCoreApplication::translate("TChartReadout", "%1 м/с").arg(Number(ARow.Value, 2));
         break;
     case TLSGraphMode::gmAcceleration:
-        value = Tr("%1 м/с²").arg(Number(ARow.Value, 3));
+        value = QCoreApplication::translate("TChartReadout", "%1 м/с²").arg(Number(ARow.Value, 3));
         break;
     }
-    return Tr("%1: %2").arg(ARow.Name, value);
+    return QCoreApplication::translate("TChartReadout", "%1: %2").arg(ARow.Name, value);
 }

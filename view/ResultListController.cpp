@@ -25,11 +25,6 @@
 
 namespace {
 
-QString ListText(const char *AText)
-{
-    return QCoreApplication::translate("ResultListController", AText);
-}
-
 } // namespace
 
 TResultListController::TResultListController(TResultListModel &AModel, TSessionController &ASessions,
@@ -103,7 +98,7 @@ void TResultListController::ShownEdited(int ARow)
         if (!r)
             return;
         // The toggle is made already; the entry saves it.
-        auto command = FSessions.NewCommand(r->Active ? ListText("Показ измерения") : ListText("Скрытие измерения"), false);
+        auto command = FSessions.NewCommand(r->Active ? QCoreApplication::translate("ResultListController", "Показ измерения") : QCoreApplication::translate("ResultListController", "Скрытие измерения"), false);
         command->Run(std::make_unique<TRunShownCommand>(FSessions.RunScope(), r->Descr, r->Active));
         FSessions.Record(std::move(command));
     });
@@ -117,7 +112,7 @@ void TResultListController::DeleteResult(TLSResult *R)
 void TResultListController::DeleteResults(const std::vector<TLSResult *> &ARuns)
 {
     FSessions.RequireSession();
-    auto command = FSessions.NewCommand(ListText("Удаление"), true);
+    auto command = FSessions.NewCommand(QCoreApplication::translate("ResultListController", "Удаление"), true);
     // The files go first, under the names they have on disk: a run whose
     // file could not be moved stays listed, and the user is told.
     for (TLSResult *r : ARuns)
@@ -156,7 +151,7 @@ void TResultListController::EditActionClosed(const TInputAnswer &AAnswer)
         n->RefreshDerivedGroup();
         // The new file is written before the old one goes, so a failed
         // write loses nothing.
-        auto command = FSessions.NewCommand(ListText("Изменение измерения"), false);
+        auto command = FSessions.NewCommand(QCoreApplication::translate("ResultListController", "Изменение измерения"), false);
         command->Run(std::make_unique<TRunEditCommand>(FSessions.RunScope(), *r, std::move(n)));
         FSessions.Record(std::move(command));
         SelectRow(idx);
@@ -248,7 +243,7 @@ void TResultListController::AverageSelected(const QString &ANewName, bool ADelet
         if (!r->Damaged)
             names << r->Descr;
 
-    auto command = FSessions.NewCommand(ListText("Усреднение"), ADeleteSources);
+    auto command = FSessions.NewCommand(QCoreApplication::translate("ResultListController", "Усреднение"), ADeleteSources);
     const TRunCommandScope scope = FSessions.RunScope();
     // The new file first: a failed write changes nothing.
     command->Run(std::make_unique<TRunAddCommand>(scope, std::move(avg), p));
@@ -270,7 +265,7 @@ void TResultListController::DoAssignGroupAction()
     const std::vector<TLSResult *> marked = GetMultiSelected();
     if (marked.empty())
         return;
-    FInputs.InputString(ListText("Группа"), ListText("Название группы"), marked.front()->SkiGroup(),
+    FInputs.InputString(QCoreApplication::translate("ResultListController", "Группа"), QCoreApplication::translate("ResultListController", "Название группы"), marked.front()->SkiGroup(),
                         [this](const TInputAnswer &AAnswer) { AssignGroupClosed(AAnswer); });
 }
 
@@ -296,7 +291,7 @@ void TResultListController::AssignGroup(const QString &AGroup)
     QStringList names;
     for (const TLSResult *r : marked)
         names << r->Descr;
-    auto command = FSessions.NewCommand(ListText("Группа"), false);
+    auto command = FSessions.NewCommand(QCoreApplication::translate("ResultListController", "Группа"), false);
     const TRunCommandScope scope = FSessions.RunScope();
     for (const QString &name : names) {
         const TLSResult *r = FModel.Result(scope.RowOf(name));

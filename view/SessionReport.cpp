@@ -29,11 +29,6 @@ constexpr double kMarginMm = 15.0;
 // The smallest type a wide table is set in to stay one table.
 constexpr double kMinTablePoints = 5.0;
 
-QString Tr(const char *AText)
-{
-    return QCoreApplication::translate("SessionReport", AText);
-}
-
 struct TCell
 {
     QString Text;
@@ -305,25 +300,25 @@ QStringList SessionReport::PlanLines(const TSessionPlan &APlan)
     const TTestPlan plan(APlan);
     QString order;
     switch (APlan.Order) {
-    case TPlanOrder::poRounds: order = Tr("круги (A B C, A B C …)"); break;
-    case TPlanOrder::poMirrored: order = Tr("зеркальные круги (A B C, C B A …)"); break;
-    case TPlanOrder::poReferenceBetween: order = Tr("эталон между лыжами (Э A B Э C D Э …)"); break;
+    case TPlanOrder::poRounds: order = QCoreApplication::translate("SessionReport", "круги (A B C, A B C …)"); break;
+    case TPlanOrder::poMirrored: order = QCoreApplication::translate("SessionReport", "зеркальные круги (A B C, C B A …)"); break;
+    case TPlanOrder::poReferenceBetween: order = QCoreApplication::translate("SessionReport", "эталон между лыжами (Э A B Э C D Э …)"); break;
     }
-    lines << Tr("Порядок: %1; кругов: %2; лыжи: %3")
+    lines << QCoreApplication::translate("SessionReport", "Порядок: %1; кругов: %2; лыжи: %3")
                  .arg(order)
                  .arg(APlan.Rounds)
                  .arg(APlan.Skis.join(QStringLiteral(", ")));
     if (!APlan.Reference.isEmpty())
-        lines << Tr("Эталон плана: %1").arg(APlan.Reference);
+        lines << QCoreApplication::translate("SessionReport", "Эталон плана: %1").arg(APlan.Reference);
     if (!plan.IsValid()) {
-        lines << Tr("План не выполним: %1").arg(plan.Problem());
+        lines << QCoreApplication::translate("SessionReport", "План не выполним: %1").arg(plan.Problem());
         return lines;
     }
     QStringList runs = plan.Sequence();
     if (plan.Position() >= 0 && plan.Position() < runs.size())
         runs[plan.Position()] = QStringLiteral("[%1]").arg(runs[plan.Position()]);
-    lines << Tr("Прогоны по порядку (в скобках — следующий): %1").arg(runs.join(QLatin1Char(' ')));
-    lines << (plan.Done() ? Tr("План выполнен") : plan.PositionText());
+    lines << QCoreApplication::translate("SessionReport", "Прогоны по порядку (в скобках — следующий): %1").arg(runs.join(QLatin1Char(' ')));
+    lines << (plan.Done() ? QCoreApplication::translate("SessionReport", "План выполнен") : plan.PositionText());
     return lines;
 }
 
@@ -331,7 +326,7 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
                           const TChartPainter &ADriftChart)
 {
     TPageWriter w(APainter, AWriter);
-    w.Text(Tr("Сессия: %1").arg(AContent.Session), w.Font(16, true));
+    w.Text(QCoreApplication::translate("SessionReport", "Сессия: %1").arg(AContent.Session), w.Font(16, true));
     w.Skip(w.Mm(2));
     QStringList conditions;
     for (const auto &[caption, text] : AContent.Conditions.Lines())
@@ -342,10 +337,10 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
     }
     const TGroupStatistics &stats = AContent.Statistics;
     const TDriftModel *drift = AContent.DriftDegree > 0 ? &AContent.Drift : nullptr;
-    w.Text(Tr("Сводка сессии"), w.Font(12, true));
+    w.Text(QCoreApplication::translate("SessionReport", "Сводка сессии"), w.Font(12, true));
     w.Skip(w.Mm(1.5));
     if (stats.Groups.empty()) {
-        w.Text(Tr("Нет показанных заездов с временем."), w.Font(10));
+        w.Text(QCoreApplication::translate("SessionReport", "Нет показанных заездов с временем."), w.Font(10));
         w.Skip(w.Mm(3));
     } else {
         w.Text(stats.ReferenceText, w.Font(10));
@@ -353,7 +348,7 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
         w.Skip(w.Mm(1.5));
         TGroupSummaryModel summary;
         summary.SetStatistics(stats, drift);
-        w.FittedTable(FromModel(summary, Tr("Место")), 9);
+        w.FittedTable(FromModel(summary, QCoreApplication::translate("SessionReport", "Место")), 9);
         w.Text(summary.Legend(), w.Font(8, false, true));
         const QString warnings = TGroupSummaryModel::WarningText(stats, 40);
         if (!warnings.isEmpty()) {
@@ -366,7 +361,7 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
             segments.SetStatistics(stats);
             // A caption stays with the first rows of its table.
             w.Ensure(w.Mm(25));
-            w.Text(Tr("Отставание от эталона по участкам, с"), w.Font(12, true));
+            w.Text(QCoreApplication::translate("SessionReport", "Отставание от эталона по участкам, с"), w.Font(12, true));
             w.Skip(w.Mm(1.5));
             w.FittedTable(FromModel(segments, QString()), 9);
             w.Skip(w.Mm(1));
@@ -374,7 +369,7 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
         if (ADriftChart) {
             const double height = w.ChartHeight() * 0.7;
             w.Ensure(height + w.Mm(10));
-            w.Text(Tr("Время прогонов по времени финиша и дрейф"), w.Font(12, true));
+            w.Text(QCoreApplication::translate("SessionReport", "Время прогонов по времени финиша и дрейф"), w.Font(12, true));
             w.Skip(w.Mm(1.5));
             w.Chart(ADriftChart, height);
         }
@@ -382,7 +377,7 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
     const QStringList plan = PlanLines(AContent.Plan);
     if (!plan.isEmpty()) {
         w.Ensure(w.Mm(25));
-        w.Text(Tr("План теста"), w.Font(12, true));
+        w.Text(QCoreApplication::translate("SessionReport", "План теста"), w.Font(12, true));
         w.Skip(w.Mm(1.5));
         for (const QString &line : plan)
             w.Text(line, w.Font(10));
@@ -396,9 +391,9 @@ void SessionReport::Paint(QPainter &APainter, QPdfWriter &AWriter, const TConten
         TRunTableModel runs;
         runs.SetRuns(*AContent.Runs, stats, drift);
         w.Ensure(w.Mm(25));
-        w.Text(Tr("Все прогоны"), w.Font(12, true));
+        w.Text(QCoreApplication::translate("SessionReport", "Все прогоны"), w.Font(12, true));
         if (runs.HasDerivedGroups())
-            w.Text(Tr("* — группа взята из имени прогона (в файле её нет)"), w.Font(8, false, true));
+            w.Text(QCoreApplication::translate("SessionReport", "* — группа взята из имени прогона (в файле её нет)"), w.Font(8, false, true));
         w.Skip(w.Mm(1.5));
         w.FittedTable(FromModel(runs, QString()), 8);
     }

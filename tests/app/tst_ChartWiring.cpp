@@ -70,6 +70,7 @@ private Q_SLOTS:
     void doubleClickResetsZoom();
     void overlaysOnTop();
     void selectionHighlightsAndTapSelects();
+    void curveProblemMarkedInList();
 };
 
 void TestChartWiring::buttonsShowModes_data()
@@ -207,6 +208,28 @@ void TestChartWiring::selectionHighlightsAndTapSelects()
     QTest::mouseClick(&f.Chart(), Qt::LeftButton, {}, at);
     QCOMPARE(list.currentIndex().row(), 1);
     QCOMPARE(f.Chart().HighlightColor(), line->pen().color().rgba());
+}
+
+
+// A run whose line the chart cannot draw carries the reason in the list;
+// a run drawn well carries none.
+void TestChartWiring::curveProblemMarkedInList()
+{
+    TChartWindow f;
+    f.WriteRun(QStringLiteral("a"), 0.30);
+    std::unique_ptr<TLSResult> bad = MakeRun25(QStringLiteral("bad"), 0.31);
+    bad->ReflectorTimesMs[2] = 0;
+    SaveRunInto(f.SessionFolder(kSession), *bad);
+    f.Open();
+    TResultListModel &model = f.window->Results();
+    QCOMPARE(model.rowCount(), 2);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString why = model.index(row).data(TResultListModel::rlCurveProblem).toString();
+        if (model.Result(row)->Descr == QLatin1String("bad"))
+            QVERIFY(!why.isEmpty());
+        else
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
 }
 
 QTEST_MAIN(TestChartWiring)

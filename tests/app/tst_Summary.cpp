@@ -157,8 +157,8 @@ void TestSummary::menuEntries()
     for (QAction *a : f.window->findChild<QMenu *>(QStringLiteral("ppSessMenu"))->actions())
         if (!a->isSeparator())
             sess << a->text();
-    QCOMPARE(sess, QStringList({"Новая", "Переименовать", "Создать копию", "Удалить", "Условия", "Экспорт сессии…",
-                                "Импорт сессии…"}));
+    QCOMPARE(sess, QStringList({"Новая", "Переименовать", "Создать копию", "Удалить", "Условия", "План теста",
+                                "Экспорт сессии…", "Импорт сессии…"}));
 }
 
 void TestSummary::summaryOfSkiTest()
