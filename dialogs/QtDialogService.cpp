@@ -87,27 +87,11 @@ void TQtDialogService::InputQueryAsync(const QString &ACaption, const QString &A
 void TQtDialogService::SaveFileAsync(const QString &ACaption, const QString &ADefaultName, const QString &AFilter,
                                      TFileCloseProc AOnClose)
 {
-    auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setAcceptMode(QFileDialog::AcceptSave);
-    dlg->setFileMode(QFileDialog::AnyFile);
-    dlg->setNameFilter(AFilter);
-    QString folder = FLastFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    dlg->setDirectory(folder);
-    dlg->selectFile(ADefaultName);
     auto handler = std::make_shared<TFileCloseProc>(std::move(AOnClose));
-    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler](int AResult) {
-        const QStringList files = dlg->selectedFiles();
-        const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
-        if (ok)
-            FLastFolder = QFileInfo(files.first()).absolutePath();
-        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString());
-    });
-    dlg->open();
+    ShowFileDialog(ACaption, QFileDialog::AcceptSave, AFilter.split(QStringLiteral(";;")), 0, ADefaultName,
+                   [handler](int AResult, const QString &AFileName, int) {
+                       RunCloseOnce(*handler, "File dialog close procedure", AResult, AFileName);
+                   });
 }
 
 QString TQtDialogService::StartFolder() const
@@ -120,45 +104,46 @@ QString TQtDialogService::StartFolder() const
     return folder;
 }
 
-void TQtDialogService::SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName,
-                                          const QStringList &AFilters, int ADefaultType, TTypedFileCloseProc AOnClose)
+void TQtDialogService::ShowFileDialog(const QString &ACaption, QFileDialog::AcceptMode AMode,
+                                      const QStringList &AFilters, int ADefaultType, const QString &ADefaultName,
+                                      std::function<void(int, const QString &, int)> AOnClose)
 {
     auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
     dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setAcceptMode(QFileDialog::AcceptSave);
-    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setAcceptMode(AMode);
+    dlg->setFileMode(AMode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg->setNameFilters(AFilters);
     if (ADefaultType >= 0 && ADefaultType < AFilters.size())
         dlg->selectNameFilter(AFilters[ADefaultType]);
     dlg->setDirectory(StartFolder());
-    dlg->selectFile(ADefaultName);
-    auto handler = std::make_shared<TTypedFileCloseProc>(std::move(AOnClose));
-    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler, AFilters](int AResult) {
+    if (!ADefaultName.isEmpty())
+        dlg->selectFile(ADefaultName);
+    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, AFilters, AOnClose = std::move(AOnClose)](int AResult) {
         const QStringList files = dlg->selectedFiles();
         const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
+        // The next file dialog opens where this one ended.
         if (ok)
             FLastFolder = QFileInfo(files.first()).absolutePath();
-        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString(),
-                     int(AFilters.indexOf(dlg->selectedNameFilter())));
+        AOnClose(ok ? mrOk : mrCancel, ok ? files.first() : QString(), int(AFilters.indexOf(dlg->selectedNameFilter())));
     });
     dlg->open();
 }
 
+void TQtDialogService::SaveTypedFileAsync(const QString &ACaption, const QString &ADefaultName,
+                                          const QStringList &AFilters, int ADefaultType, TTypedFileCloseProc AOnClose)
+{
+    auto handler = std::make_shared<TTypedFileCloseProc>(std::move(AOnClose));
+    ShowFileDialog(ACaption, QFileDialog::AcceptSave, AFilters, ADefaultType, ADefaultName,
+                   [handler](int AResult, const QString &AFileName, int AType) {
+                       RunCloseOnce(*handler, "File dialog close procedure", AResult, AFileName, AType);
+                   });
+}
+
 void TQtDialogService::OpenFileAsync(const QString &ACaption, const QString &AFilter, TFileCloseProc AOnClose)
 {
-    auto *dlg = new QFileDialog(FParent.data(), ACaption); // deleted on close
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setAcceptMode(QFileDialog::AcceptOpen);
-    dlg->setFileMode(QFileDialog::ExistingFile);
-    dlg->setNameFilter(AFilter);
-    dlg->setDirectory(StartFolder());
     auto handler = std::make_shared<TFileCloseProc>(std::move(AOnClose));
-    QObject::connect(dlg, &QDialog::finished, dlg, [this, dlg, handler](int AResult) {
-        const QStringList files = dlg->selectedFiles();
-        const bool ok = AResult == QDialog::Accepted && !files.isEmpty();
-        if (ok)
-            FLastFolder = QFileInfo(files.first()).absolutePath();
-        RunCloseOnce(*handler, "File dialog close procedure", ok ? mrOk : mrCancel, ok ? files.first() : QString());
-    });
-    dlg->open();
+    ShowFileDialog(ACaption, QFileDialog::AcceptOpen, AFilter.split(QStringLiteral(";;")), 0, QString(),
+                   [handler](int AResult, const QString &AFileName, int) {
+                       RunCloseOnce(*handler, "File dialog close procedure", AResult, AFileName);
+                   });
 }

@@ -2,7 +2,10 @@
 
 #include "base/IDialogService.h"
 
+#include <QFileDialog>
 #include <QPointer>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +33,11 @@ public:
 
 private:
     QString StartFolder() const;
+    // A file dialog, window-modal, in the folder of the last one; AOnClose
+    // gets the result, the chosen file and the index of the chosen filter.
+    void ShowFileDialog(const QString &ACaption, QFileDialog::AcceptMode AMode, const QStringList &AFilters,
+                        int ADefaultType, const QString &ADefaultName,
+                        std::function<void(int, const QString &, int)> AOnClose);
 
     QPointer<QWidget> FParent;
     QString FLastFolder;
