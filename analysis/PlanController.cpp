@@ -1,17 +1,15 @@
 #include "analysis/PlanController.h"
 
+#include "analysis/PlanChangeCommand.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "storage/HistoryCommand.h"
 #include "storage/SessionController.h"
 #include "storage/SessionStore.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-
-namespace {
-
-} // namespace
 
 TPlanController::TPlanController(TSessionController &ASessions, TErrorDisplay &AErrors, QObject *AParent)
     : QObject(AParent), FSessions(ASessions), FErrors(AErrors)
@@ -68,21 +66,32 @@ void TPlanController::SetPlan(const TSessionPlan &APlan)
     const TTestPlan plan(APlan);
     if (!plan.IsValid())
         throw EAppError(plan.Problem());
-    FSession = FSessions.CurrentSession();
     TSessionPlan p = APlan;
     p.Position = std::clamp(p.Position, 0, plan.Length());
-    Store(p);
-    FillName();
+    Change(QCoreApplication::translate("PlanController", "План теста"), p);
 }
 
 void TPlanController::ClearPlan()
 {
     FSessions.RequireSession();
-    FSession = FSessions.CurrentSession();
-    Store(TSessionPlan());
+    Change(QCoreApplication::translate("PlanController", "Удаление плана теста"), TSessionPlan());
 }
 
-void TPlanController::Move(int APosition)
+void TPlanController::Apply(const TSessionPlan &APlan)
+{
+    FSession = FSessions.CurrentSession();
+    Store(APlan);
+    FillName();
+}
+
+void TPlanController::Change(const QString &AText, const TSessionPlan &AAfter)
+{
+    auto command = FSessions.NewCommand(AText, false);
+    command->Run(std::make_unique<TPlanChangeCommand>(*this, FPlan.Plan(), AAfter));
+    FSessions.Record(std::move(command));
+}
+
+void TPlanController::Move(int APosition, bool ARecord)
 {
     if (!HasPlan() || FSession != FSessions.CurrentSession())
         return;
@@ -90,23 +99,29 @@ void TPlanController::Move(int APosition)
     moved.SetPosition(APosition);
     if (moved.Position() == FPlan.Position())
         return;
+    if (ARecord) {
+        Change(QCoreApplication::translate("PlanController", "Шаг по плану теста"), moved.Plan());
+        return;
+    }
     Store(moved.Plan());
     FillName();
 }
 
 void TPlanController::SkipForward()
 {
-    Move(FPlan.Position() + 1);
+    Move(FPlan.Position() + 1, true);
 }
 
 void TPlanController::SkipBack()
 {
-    Move(FPlan.Position() - 1);
+    Move(FPlan.Position() - 1, true);
 }
 
 void TPlanController::RunSaved()
 {
-    FErrors.Guard([this] { SkipForward(); });
+    // The step that follows a saved run is no entry of its own: the run is
+    // none either.
+    FErrors.Guard([this] { Move(FPlan.Position() + 1, false); });
 }
 
 void TPlanController::FillName()

@@ -36,8 +36,15 @@ public:
     void SetPlan(const TSessionPlan &APlan);
     // Removes the plan of the selected session (its section stays, empty).
     void ClearPlan();
+    // A step over a ski that was skipped, or back to run one again.
     void SkipForward();
     void SkipBack();
+    // Each of the four above is one entry of the session's undo history.
+
+    // Puts APlan in place for the selected session as it is, position
+    // included: written to its file, the name field follows. The undo
+    // history's way back and forth; raises EFileError.
+    void Apply(const TSessionPlan &APlan);
 
     // The session's plan again from its file (also after a switch of
     // session); an unreadable file is no plan.
@@ -53,7 +60,10 @@ private:
     void SessionsChanged();
     void RunSaved();
     void Store(const TSessionPlan &APlan);
-    void Move(int APosition);
+    // The plan's position moved to APosition; ARecord: as an undo entry.
+    void Move(int APosition, bool ARecord);
+    // Records the change to AAfter as one entry of the undo history.
+    void Change(const QString &AText, const TSessionPlan &AAfter);
     void FillName();
 
     TSessionController &FSessions;

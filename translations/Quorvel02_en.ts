@@ -512,6 +512,18 @@
         <source>План: %1/%2 — %3</source>
         <translation>Plan: %1/%2 — %3</translation>
     </message>
+    <message>
+        <source>План теста</source>
+        <translation>Test plan</translation>
+    </message>
+    <message>
+        <source>Удаление плана теста</source>
+        <translation>Delete test plan</translation>
+    </message>
+    <message>
+        <source>Шаг по плану теста</source>
+        <translation>Step in the test plan</translation>
+    </message>
 </context>
 <context>
     <name>QtDialogService</name>

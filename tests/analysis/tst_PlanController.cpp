@@ -8,6 +8,7 @@
 #include "storage/SessionPlan.h"
 
 #include <QFile>
+#include <QUndoStack>
 #include <QSignalSpy>
 
 namespace {
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void failedSaveDoesNotAdvance();
     void planBelongsToItsSession();
     void refusedPlan();
+    void changesUndone();
 };
 
 void TestPlanController::runsFollowThePlan_data()
@@ -203,6 +205,41 @@ void TestPlanController::refusedPlan()
     f.sessions->ListSessions();
     QVERIFY(!f.plan->HasPlan());
     QVERIFY_THROWS_EXCEPTION(EAppError, f.plan->SetPlan(Plan({"A"}, "", 1, TPlanOrder::poRounds)));
+}
+
+// A new plan, a skip and the plan's removal are each undone and redone,
+// in the file too; the step that follows a saved run is no entry of its
+// own, so undoing the skip before it goes back over both.
+void TestPlanController::changesUndone()
+{
+    TPlanFixture f;
+    const QString file = f.store.ConditionsFile(kSession);
+    QUndoStack &history = f.sessions->History();
+    const TSessionPlan p = Plan({"A", "B", "C"}, "", 2, TPlanOrder::poRounds);
+    f.plan->SetPlan(p);
+    f.plan->SkipForward();
+    QCOMPARE(f.sessions->BaseName(), QStringLiteral("B"));
+    f.Finish();
+    QCOMPARE(f.plan->Plan().Position(), 2);
+    QCOMPARE(history.count(), 2);
+
+    history.undo(); // the skip: back to the first ski
+    QCOMPARE(f.plan->Plan().Position(), 0);
+    QCOMPARE(f.sessions->BaseName(), QStringLiteral("A"));
+    QCOMPARE(TSessionPlan::Load(file).Position, 0);
+    history.undo(); // the plan itself
+    QVERIFY(!f.plan->HasPlan());
+    QVERIFY(TSessionPlan::Load(file).IsEmpty());
+    history.redo();
+    QVERIFY(f.plan->HasPlan());
+    QCOMPARE(TSessionPlan::Load(file), p);
+
+    f.plan->ClearPlan();
+    QVERIFY(!f.plan->HasPlan());
+    history.undo();
+    QCOMPARE(TSessionPlan::Load(file), p);
+    QCOMPARE(f.plan->StatusText(), QStringLiteral("План: 1/6 — A"));
+    QVERIFY(f.dialogs.Dialogs.isEmpty());
 }
 
 QTEST_MAIN(TestPlanController)
