@@ -58,7 +58,8 @@ step "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 step "checking what the package holds"
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/Quorvel02 usr/share/quorvel02/help/index.html \
+for f in usr/bin/Quorvel02 usr/share/quorvel02/help/index.html usr/share/quorvel02/help/index.en.html \
+         "usr/share/quorvel02/demo-sessions/Демо_2026_01_17/session.ini" \
          usr/share/man/man1/Quorvel02.1.gz \
          usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz \
          usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
@@ -123,6 +124,14 @@ rc=0
 wait "$pid" || rc=$?
 pid=
 [[ "$rc" == 0 ]] || { cat "$work/program.log" >&2; fail "the program ended with exit code $rc"; }
+
+# The summary of the installed demo session on the command line, with no
+# display: the sample data is there and readable by the installed program.
+step "the installed demo session's summary"
+env -i PATH="$PATH" HOME="$home" "$program" --summary \
+    "/usr/share/quorvel02/demo-sessions/Демо_2026_01_17" --format tsv >"$work/summary.txt" 2>"$work/summary.log" ||
+  { cat "$work/summary.log" >&2; fail "--summary of the demo session failed"; }
+grep -q "Лыжа1_" "$work/summary.txt" || { cat "$work/summary.txt" >&2; fail "the demo summary names no ski"; }
 
 step "removing with apt-get"
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >"$work/apt.log" 2>&1 ||
