@@ -240,7 +240,25 @@ private Q_SLOTS:
     void curveProblems();
     void exportLegend();
     void touchPinch();
+    void cleanupTestCase();
+
+private:
+    // One simulated touch screen for every test, as Qt registers each one
+    // for the life of the process; freed at the end.
+    QPointingDevice *Touch()
+    {
+        if (!FTouch)
+            FTouch = QTest::createTouchDevice();
+        return FTouch;
+    }
+    QPointingDevice *FTouch = nullptr;
 };
+
+void TestChartPresenter::cleanupTestCase()
+{
+    delete FTouch;
+    FTouch = nullptr;
+}
 
 // Start-up: time, smoothing on, distance along X.
 void TestChartPresenter::startUp()
@@ -907,7 +925,7 @@ void TestChartPresenter::tapSelectsRun()
     QTest::mouseClick(&f.Chart(), Qt::LeftButton, {}, f.Plot().topLeft() + QPoint(5, 5));
     QCOMPARE(clicked.size(), 1);
     // By touch: a tap is a touch that does not move.
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = Touch();
     const QPoint onA = f.PixelOf(QStringLiteral("a"), 100).toPoint();
     QTest::touchEvent(&f.Chart(), touch).press(0, onA);
     QTest::touchEvent(&f.Chart(), touch).release(0, onA);
@@ -990,7 +1008,7 @@ void TestChartPresenter::touchPansZoomedChart()
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.Open();
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = Touch();
     const QPoint c = f.Plot().center();
     const auto drag = [&](const QPoint &ATo) {
         QTest::touchEvent(&f.Chart(), touch).press(0, c);
@@ -1078,7 +1096,7 @@ void TestChartPresenter::touchPinch()
     TChartFixture f;
     f.WriteRun(QStringLiteral("a"), 0.30);
     f.Open();
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = Touch();
     const QPoint c = f.Plot().center();
     const TChartRange home = f.Chart().BottomRange();
     QTest::touchEvent(&f.Chart(), touch).press(0, c - QPoint(40, 0)).press(1, c + QPoint(40, 0));
