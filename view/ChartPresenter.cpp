@@ -24,12 +24,14 @@ TChartPresenter::TChartPresenter(TResultListModel &AModel, TChartView &AChart, T
     connect(&FModel, &QAbstractItemModel::rowsRemoved, this, redraw);
     connect(&FModel, &QAbstractItemModel::dataChanged, this,
             [this, redraw](const QModelIndex &, const QModelIndex &, const QList<int> &ARoles) {
-                // Marks change nothing on the chart. A shown state changes
+                // Marks (the chart's own curve problems among them) change
+                // nothing on the chart. A shown state changes
                 // the bests, the axes and the reflector lines, not the zoom;
                 // anything else (a replaced record) the whole drawing.
                 if (!ARoles.isEmpty()
                     && std::all_of(ARoles.begin(), ARoles.end(), [](int ARole) {
                            return ARole == TResultListModel::rlMarked || ARole == TResultListModel::rlMultiSelect
+                                  || ARole == TResultListModel::rlCurveProblem || ARole == Qt::ToolTipRole
                                   || ARole == TResultListModel::rlShown;
                        })) {
                     if (ARoles.contains(TResultListModel::rlShown))
